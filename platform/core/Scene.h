@@ -1,0 +1,113 @@
+#pragma once
+// The scene owns its nodes and runs the frame:
+//   pointer events -> fixed updates -> physics step and trigger callbacks ->
+//   Update (creation order) -> routines -> tweens -> LateUpdate -> end of frame
+//   (deferred destruction). Drawing happens outside, by reading the scene.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Node.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+enum class FramePhase { Input, Physics, Tweens, EndOfFrame };
+
+// A subsystem that takes part in the frame (input routing, physics, tweens...).
+// Systems are created on first use and live as long as the scene.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  virtual void OnPhase(FramePhase /*phase*/) {}
+};
+
+class Scene {
+ public:
+  explicit Scene(std::string name = "Scene");
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return mName; }
+
+  Node* CreateNode(std::string name, Node* parent = nullptr);
+  Node* Instantiate(const Template& tpl, Node* parent = nullptr);
+  // Destruction is deferred to the end of the frame (or an explicit Flush).
+  void Destroy(Node* node);
+  const std::vector<Node*>& Roots() const { return mRoots; }
+  Node* Find(std::string_view path) const;  // "Root/Child"
+  std::size_t NodeCount() const { return mNodeCount; }
+
+  Node* MainCamera() const { return mMainCamera; }
+  void SetMainCamera(Node* camera) { mMainCamera = camera; }
+
+  Time& GetTime() { return mTime; }
+  const Time& GetTime() const { return mTime; }
+  RoutineScheduler& Routines() { return mRoutines; }
+  Random& Rng() { return mRandom; }
+
+  template <typename T>
+  T& GetSystem() {
+    for (auto& s : mSystems)
+      if (s.Type == typeid(T)) return *static_cast<T*>(s.System.get());
+    auto sys = std::make_unique<T>(*this);
+    T& ref = *sys;
+    mSystems.push_back({typeid(T), std::move(sys)});
+    return ref;
+  }
+  template <typename T>
+  T* FindSystem() const {
+    for (auto& s : mSystems)
+      if (s.Type == typeid(T)) return static_cast<T*>(s.System.get());
+    return nullptr;
+  }
+
+  // Advances one frame by realDelta seconds.
+  void Tick(float realDelta);
+  // Runs the deferred destructions now.
+  void FlushDestroyed();
+
+  // Components in creation order (for tools and tests).
+  template <typename F>
+  void ForEachComponent(F&& f) const {
+    for (Component* c : mComponents)
+      if (c) f(*c);
+  }
+
+ private:
+  friend class Node;
+  void RegisterRoot(Node* n);
+  void UnregisterRoot(Node* n);
+  void RegisterComponent(Component* c);
+  void UnregisterComponent(Component* c);
+  void DestroyNow(Node* n);
+  void RunPhase(FramePhase p);
+
+  struct SystemEntry {
+    std::type_index Type;
+    std::unique_ptr<SceneSystem> System;
+  };
+
+  std::string mName;
+  std::vector<std::unique_ptr<Node>> mOwned;  // roots own their subtrees through this list
+  std::vector<Node*> mRoots;
+  std::vector<Component*> mComponents;
+  std::vector<Node*> mPendingDestroy;
+  std::vector<SystemEntry> mSystems;
+  std::size_t mNodeCount = 0;
+  bool mComponentsDirty = false;
+  Node* mMainCamera = nullptr;
+  Time mTime;
+  RoutineScheduler mRoutines;
+  Random mRandom;
+  float mFixedAccumulator = 0.0f;
+};
+
+}  // namespace engine

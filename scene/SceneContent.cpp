@@ -1,0 +1,1 @@
+// The game scene assembly is built in later steps.
