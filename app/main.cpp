@@ -1,1 +1,126 @@
-int main() { return 0; }
+// cashpress: the game in a window, or headless at a fixed step for tests,
+// benchmarks and the autopilot.
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "platform/config/RemoteConfigStore.h"
+#include "platform/core/Log.h"
+#include "platform/storage/KeyValueStore.h"
+#include "save/JsonConverter.h"
+#include "scene/GameSession.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool PrepareDataDir(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir)) {
+    std::cerr << "cashpress: --data-dir '" << dir << "' cannot be created: " << ec.message() << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool LoadRemoteConfig(const CommandLine& cl) {
+  auto& store = engine::RemoteConfigStore::Instance();
+  store.LoadFile((fs::path(cl.DataDir) / "remote_config.json").string(), false);
+  if (!cl.ConfigFile.empty() && !store.LoadFile(cl.ConfigFile, true)) {
+    std::cerr << "cashpress: --config '" << cl.ConfigFile << "' could not be read (see the log)\n";
+    return false;
+  }
+  for (const std::string& kv : cl.Sets) {
+    std::string key, value, error;
+    if (!engine::RemoteConfigStore::ParseAssignment(kv, key, value, error)) {
+      std::cerr << "cashpress: --set " << error << "\n";
+      return false;
+    }
+    store.Set(key, value);
+  }
+  return true;
+}
+
+nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine& cl, double wallSeconds) {
+  nlohmann::ordered_json r;
+  r["levels_completed"] = session.LevelsCompleted();
+  r["frames"] = session.Frames();
+  r["simulated_seconds"] = session.SimulatedSeconds();
+  r["wall_seconds"] = wallSeconds;
+  r["speedup"] = wallSeconds > 0.0 ? session.SimulatedSeconds() / wallSeconds : 0.0;
+  r["seed"] = cl.Seed;
+  r["in_game_scene"] = session.InGameScene();
+  r["settings_problems"] = session.SettingsProblems();
+  r["warnings_logged"] = engine::LoggedWarnings();
+  return r;
+}
+
+int RunHeadless(const CommandLine& cl, const std::string& assets) {
+  GameSession::Options opts;
+  opts.AssetsDir = assets;
+  opts.Seed = cl.Seed;
+  GameSession session(opts);
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  session.Start();
+  const float step = static_cast<float>(cl.FixedStep);
+  // With neither limit given, run one level but never forever.
+  const int levelLimit = cl.Levels.value_or(cl.Seconds ? 0 : 1);
+  const double secondsLimit = cl.Seconds.value_or(cl.Levels ? 24.0 * 3600.0 : 900.0);
+  while (session.SimulatedSeconds() + 1e-9 < secondsLimit) {
+    session.Frame(step);
+    if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) break;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  const auto report = MakeReport(session, cl, wall);
+  std::cout << "cashpress: " << report["frames"] << " frames, " << report["simulated_seconds"].get<double>()
+            << " s simulated in " << wall << " s, levels completed " << session.LevelsCompleted() << "\n";
+  if (!cl.ReportFile.empty()) {
+    std::ofstream out(cl.ReportFile, std::ios::trunc);
+    if (!out || !(out << report.dump(2) << "\n")) {
+      std::cerr << "cashpress: --report '" << cl.ReportFile << "' cannot be written\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine cl;
+  int exitCode = 0;
+  if (!ParseCommandLine(argc, argv, cl, exitCode)) return exitCode;
+  if (!cl.SeedGiven) cl.Seed = engine::Random::DEFAULT_SEED;
+
+  if (!PrepareDataDir(cl.DataDir)) return 2;
+  engine::InitLogging(cl.DataDir, cl.LogLevel);
+
+  const std::string assets = ResolveAssetsDir(cl.AssetsDir, argv[0]);
+  if (assets.empty()) {
+    std::cerr << "cashpress: no assets folder with scene.json found"
+              << (cl.AssetsDir.empty() ? "" : " at --assets '" + cl.AssetsDir + "'") << "\n";
+    return 2;
+  }
+  if (!LoadRemoteConfig(cl)) return 2;
+
+  engine::KeyValueStore::Instance().Open((fs::path(cl.DataDir) / "prefs.sqlite3").string());
+  JsonConverter::SetDataFolder(cl.DataDir);
+
+  if (!cl.Headless) {
+    // The window front end is not part of this build yet.
+    spdlog::info("no window front end in this build; running headless");
+  }
+  const int rc = RunHeadless(cl, assets);
+  engine::KeyValueStore::Instance().Save();
+  engine::KeyValueStore::Instance().Close();
+  return rc;
+}

@@ -30,6 +30,8 @@ class Component {
   // --- engine hooks ---
   virtual void OnEnable() {}
   virtual void OnDisable() {}
+  // Once, right before the component's first Update.
+  virtual void Start() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void FixedUpdate() {}
@@ -48,6 +50,7 @@ class Component {
   friend class Scene;
   Node* mNode = nullptr;
   bool mEnabled = true;
+  bool mStarted = false;
   std::uint32_t mSceneSlot = 0;
 };
 

@@ -73,11 +73,11 @@ class SubscriptionList {
 };
 
 template <typename... Args>
-class Event final : detail::EventCore {
+class Event final : public detail::EventCore {
  public:
   using Handler = std::function<void(Args...)>;
 
-  Event() : mSelf(std::make_shared<detail::EventCore*>(this)) {}
+  Event() : mSelf(std::make_shared<detail::EventCore*>(static_cast<detail::EventCore*>(this))) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
   ~Event() override { *mSelf = nullptr; mSelf.reset(); }

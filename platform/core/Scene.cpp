@@ -149,7 +149,13 @@ void Scene::Tick(float realDelta) {
   std::size_t n = mComponents.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = mComponents[i];
-    if (c && c->IsActiveAndEnabled()) c->Update();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!c->mStarted) {
+      c->mStarted = true;
+      c->Start();
+      if (!c->IsActiveAndEnabled()) continue;
+    }
+    c->Update();
   }
 
   mRoutines.Tick(mTime);

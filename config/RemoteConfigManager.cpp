@@ -1,0 +1,3 @@
+#include "config/RemoteConfigManager.h"
+
+void RemoteConfigManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

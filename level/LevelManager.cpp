@@ -1,0 +1,3 @@
+#include "level/LevelManager.h"
+
+void LevelManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

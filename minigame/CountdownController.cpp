@@ -1,0 +1,3 @@
+#include "minigame/CountdownController.h"
+
+void CountdownController::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

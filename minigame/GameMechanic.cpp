@@ -1,0 +1,8 @@
+#include "minigame/GameMechanic.h"
+
+#include "core/GameOptions.h"
+
+void GameMechanic::Initialize(GameOptions* gameOptions) {
+  mGameOptions = gameOptions;
+  CustomBehaviour::Initialize(gameOptions ? gameOptions->GetGameManager() : nullptr);
+}

@@ -1,0 +1,11 @@
+#include "minigame/Swipe.h"
+
+void Swipe::Initialize(GameOptions* gameOptions) {
+  GameMechanic::Initialize(gameOptions);
+  InitializeCustomOptions();
+}
+
+void Swipe::InitializeCustomOptions() {
+  GameMechanic::InitializeCustomOptions();
+  Deactivate();
+}

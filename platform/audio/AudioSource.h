@@ -1,0 +1,41 @@
+#pragma once
+// Plays named clips. Clips are synthesised by the sound layer at start-up; the
+// headless build records what played, the desktop backend makes it audible.
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+// Where sounds go. The desktop backend installs a real one.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual void Play(const std::string& clip, float volume, bool loop, const void* source) = 0;
+  virtual void Stop(const void* source) = 0;
+  static AudioOutput* Current();
+  static void Install(AudioOutput* output);
+};
+
+class AudioSource : public Component {
+ public:
+  std::string Clip;
+  float Volume = 1.0f;
+  bool Loop = false;
+  bool Mute = false;
+
+  void Play();
+  void PlayOneShot(const std::string& clip, float volumeScale = 1.0f);
+  void Stop();
+  bool IsPlaying() const { return mPlaying; }
+  int PlayCount() const { return mPlayCount; }
+  const std::string& LastClip() const { return mLastClip; }
+  void OnDisable() override { Stop(); }
+
+ private:
+  bool mPlaying = false;
+  int mPlayCount = 0;
+  std::string mLastClip;
+};
+
+}  // namespace engine

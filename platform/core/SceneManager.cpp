@@ -1,0 +1,59 @@
+#include "platform/core/SceneManager.h"
+
+#include <spdlog/spdlog.h>
+
+namespace engine {
+
+void SceneManager::Register(const std::string& name, SceneDefinition def) { mDefinitions[name] = std::move(def); }
+
+void SceneManager::MakeActive(std::unique_ptr<Scene> scene, const std::string& name) {
+  // The old scene (and every routine in it) goes before the new one starts.
+  mActive.reset();
+  mActive = std::move(scene);
+  const auto it = mDefinitions.find(name);
+  if (it != mDefinitions.end() && it->second.Activate) it->second.Activate(*mActive);
+  if (OnSceneActivated) OnSceneActivated(*mActive);
+}
+
+Scene* SceneManager::LoadScene(const std::string& name) {
+  const auto it = mDefinitions.find(name);
+  if (it == mDefinitions.end()) {
+    spdlog::error("SceneManager : no scene named '{}'", name);
+    return nullptr;
+  }
+  auto scene = std::make_unique<Scene>(name);
+  if (it->second.Build) it->second.Build(*scene);
+  MakeActive(std::move(scene), name);
+  return mActive.get();
+}
+
+AsyncOperation* SceneManager::LoadSceneAsync(const std::string& name) {
+  if (!Has(name)) {
+    spdlog::error("SceneManager : no scene named '{}'", name);
+    return nullptr;
+  }
+  if (mPending) return mPending.get();  // one load at a time
+  mPending = std::make_unique<AsyncOperation>();
+  mPending->mName = name;
+  return mPending.get();
+}
+
+void SceneManager::Pump() {
+  mFinished.reset();
+  if (!mPending) return;
+  AsyncOperation& op = *mPending;
+  if (!op.mScene) {
+    op.mScene = std::make_unique<Scene>(op.mName);
+    const auto& def = mDefinitions[op.mName];
+    if (def.Build) def.Build(*op.mScene);
+    op.mProgress = 0.9f;
+    return;
+  }
+  if (!op.AllowSceneActivation) return;
+  op.mProgress = 1.0f;
+  op.mDone = true;
+  mFinished = std::move(mPending);
+  MakeActive(std::move(mFinished->mScene), mFinished->mName);
+}
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "progression/BoosterManager.h"
+
+void BoosterManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

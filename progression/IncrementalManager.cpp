@@ -1,0 +1,3 @@
+#include "progression/IncrementalManager.h"
+
+void IncrementalManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

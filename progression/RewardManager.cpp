@@ -1,0 +1,3 @@
+#include "progression/RewardManager.h"
+
+void RewardManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

@@ -1,0 +1,3 @@
+#include "runner/CameraManager.h"
+
+void CameraManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

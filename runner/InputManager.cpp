@@ -1,0 +1,3 @@
+#include "runner/InputManager.h"
+
+void InputManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

@@ -1,0 +1,3 @@
+#include "runner/PathManager.h"
+
+void PathManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

@@ -1,0 +1,3 @@
+#include "save/JsonConverter.h"
+
+void JsonConverter::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

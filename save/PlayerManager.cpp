@@ -1,0 +1,3 @@
+#include "save/PlayerManager.h"
+
+void PlayerManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

@@ -1,0 +1,87 @@
+#include "scene/GameScene.h"
+
+#include "config/RemoteConfigManager.h"
+#include "core/GameManager.h"
+#include "core/GameOptions.h"
+#include "core/PoolManager.h"
+#include "level/LevelManager.h"
+#include "minigame/CountdownController.h"
+#include "minigame/Swipe.h"
+#include "minigame/Tap.h"
+#include "platform/core/Scene.h"
+#include "progression/BoosterManager.h"
+#include "progression/IncrementalManager.h"
+#include "progression/RewardManager.h"
+#include "runner/CameraManager.h"
+#include "runner/InputManager.h"
+#include "runner/PathManager.h"
+#include "save/JsonConverter.h"
+#include "save/PlayerManager.h"
+#include "services/Confetti.h"
+#include "services/CustomEventManager.h"
+#include "services/FacebookEventManager.h"
+#include "services/SoundManager.h"
+#include "services/VibrationsManager.h"
+#include "tools/DebuggingManager.h"
+#include "ui/UIManager.h"
+
+namespace GameScene {
+
+namespace {
+template <typename T>
+T* Child(engine::Scene& scene, engine::Node* parent, const char* name) {
+  return scene.CreateNode(name, parent)->AddComponent<T>();
+}
+}  // namespace
+
+GameManager* Build(engine::Scene& scene, const SceneSettings& settings) {
+  engine::Node* root = scene.CreateNode("GameManager");
+  auto* gm = root->AddComponent<GameManager>();
+
+  engine::Node* camera = scene.CreateNode("Main Camera");
+  camera->SetPosition({0.0f, 9.0f, -9.0f});
+  camera->SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
+  scene.SetMainCamera(camera);
+
+  gm->RemoteConfigManager = Child<RemoteConfigManager>(scene, root, "RemoteConfigManager");
+  gm->CustomEventManager = Child<CustomEventManager>(scene, root, "CustomEventManager");
+
+  auto* options = Child<GameOptions>(scene, root, "GameOptions");
+  const GameOptionsSettings& go = settings.GameOptions;
+  options->GameMechanic = go.GameMechanic;
+  options->UseCountdown = go.UseCountdown;
+  options->UseIncremental = go.UseIncremental;
+  options->UseMerge = go.UseMerge;
+  options->UseLevelProgressionBar = go.UseLevelProgressionBar;
+  options->ShowIncrementalInGame = go.ShowIncrementalInGame;
+  engine::Node* mechanics = scene.CreateNode("Mechanics", options->GetNode());
+  options->Mechanics.push_back(Child<Swipe>(scene, mechanics, "Swipe"));
+  options->Mechanics.push_back(Child<Tap>(scene, mechanics, "Tap"));
+  options->CountdownController = Child<CountdownController>(scene, options->GetNode(), "CountdownController");
+  gm->GameOptions = options;
+
+  gm->JsonConverter = Child<JsonConverter>(scene, root, "JsonConverter");
+  gm->InputManager = Child<InputManager>(scene, root, "InputManager");
+  gm->SoundManager = Child<SoundManager>(scene, root, "SoundManager");
+  gm->PoolManager = Child<PoolManager>(scene, root, "PoolManager");
+  gm->IncrementalManager = Child<IncrementalManager>(scene, root, "IncrementalManager");
+  gm->PlayerManager = Child<PlayerManager>(scene, root, "PlayerManager");
+  gm->PathManager = Child<PathManager>(scene, root, "PathManager");
+  gm->LevelManager = Child<LevelManager>(scene, root, "LevelManager");
+  gm->VibrationsManager = Child<VibrationsManager>(scene, root, "VibrationsManager");
+  gm->RewardManager = Child<RewardManager>(scene, root, "RewardManager");
+  gm->CameraManager = Child<CameraManager>(scene, root, "CameraManager");
+  gm->BoosterManager = Child<BoosterManager>(scene, root, "BoosterManager");
+  gm->UIManager = Child<UIManager>(scene, root, "UIManager");
+  gm->Confetti = Child<Confetti>(scene, root, "Confetti");
+  gm->DebuggingManager = Child<DebuggingManager>(scene, root, "DebuggingManager");
+  gm->FacebookEventManager = Child<FacebookEventManager>(scene, root, "FacebookEventManager");
+  return gm;
+}
+
+GameManager* Find(engine::Scene& scene) {
+  engine::Node* root = scene.Find("GameManager");
+  return root ? root->GetComponent<GameManager>() : nullptr;
+}
+
+}  // namespace GameScene

@@ -1,0 +1,67 @@
+#include "scene/GameSession.h"
+
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+
+#include "core/GameManager.h"
+#include "core/SceneLoader.h"
+#include "scene/GameScene.h"
+
+namespace fs = std::filesystem;
+
+GameSession::GameSession(Options options) : mOptions(std::move(options)) {}
+
+GameSession::~GameSession() {
+  mLevelCompletedSub.Unsubscribe();
+  mGame = nullptr;
+}
+
+void GameSession::Start() {
+  mSettings = SceneSettings::Load((fs::path(mOptions.AssetsDir) / "scene.json").string(), &mSettingsProblems);
+
+  const std::uint64_t seed = mOptions.Seed;
+  const SceneSettings settings = mSettings;
+  mScenes.Register(GameScene::GAME_SCENE_NAME, {[settings, seed](engine::Scene& s) {
+                                                  s.Rng().Seed(seed);
+                                                  GameScene::Build(s, settings);
+                                                },
+                                                [](engine::Scene& s) {
+                                                  if (GameManager* gm = GameScene::Find(s)) gm->Awake();
+                                                }});
+  mScenes.Register(GameScene::LOADING_SCENE_NAME,
+                   {[this](engine::Scene& s) { SceneLoader::Build(s, mScenes, GameScene::GAME_SCENE_NAME); }, nullptr});
+  mScenes.OnSceneActivated = [this](engine::Scene& s) { OnSceneActivated(s); };
+  mScenes.LoadScene(mOptions.ShowLoadingScene ? GameScene::LOADING_SCENE_NAME : GameScene::GAME_SCENE_NAME);
+}
+
+void GameSession::OnSceneActivated(engine::Scene& scene) {
+  mLevelCompletedSub.Unsubscribe();
+  mGame = GameScene::Find(scene);
+  if (mGame) mLevelCompletedSub = mGame->OnLevelCompleted.Subscribe([this] { ++mLevelsCompleted; });
+}
+
+void GameSession::Frame(float dt) {
+  if (engine::Scene* s = mScenes.Active()) {
+    s->Tick(dt);
+    mSimulatedSeconds += dt;
+    ++mFrames;
+  }
+  // Scene switches happen between frames, never inside one.
+  mScenes.Pump();
+}
+
+std::string ResolveAssetsDir(const std::string& requested, const std::string& executablePath) {
+  auto usable = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p / "scene.json", ec);
+  };
+  if (!requested.empty()) return usable(requested) ? fs::path(requested).string() : std::string();
+  std::error_code ec;
+  const fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
+  if (!exe.empty() && usable(exe.parent_path() / "assets")) return (exe.parent_path() / "assets").string();
+#ifdef CASHPRESS_SOURCE_ASSETS
+  if (usable(CASHPRESS_SOURCE_ASSETS)) return CASHPRESS_SOURCE_ASSETS;
+#endif
+  return {};
+}

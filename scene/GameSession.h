@@ -1,0 +1,58 @@
+#pragma once
+// One run of the game: the scene manager with the loading scene and the game
+// scene, stepped frame by frame. The app drives it with a window or headless;
+// scenario tests drive it directly.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/SceneManager.h"
+#include "scene/SceneSettings.h"
+
+class GameManager;
+
+class GameSession {
+ public:
+  struct Options {
+    std::string AssetsDir;  // folder holding scene.json and levels/
+    std::uint64_t Seed = engine::Random::DEFAULT_SEED;
+    bool ShowLoadingScene = true;  // false: straight into the game scene
+  };
+
+  explicit GameSession(Options options);
+  ~GameSession();
+
+  // Loads the settings and starts the first scene.
+  void Start();
+  // Advances the active scene by dt seconds (real time).
+  void Frame(float dt);
+
+  engine::Scene* ActiveScene() const { return mScenes.Active(); }
+  // The game scene's GameManager once it is active, else nullptr.
+  GameManager* Game() const { return mGame; }
+  bool InGameScene() const { return mGame != nullptr; }
+  int LevelsCompleted() const { return mLevelsCompleted; }
+  std::int64_t Frames() const { return mFrames; }
+  double SimulatedSeconds() const { return mSimulatedSeconds; }
+  const std::vector<std::string>& SettingsProblems() const { return mSettingsProblems; }
+  engine::SceneManager& Scenes() { return mScenes; }
+
+ private:
+  void OnSceneActivated(engine::Scene& scene);
+
+  Options mOptions;
+  SceneSettings mSettings;
+  std::vector<std::string> mSettingsProblems;
+  engine::SceneManager mScenes;
+  GameManager* mGame = nullptr;
+  engine::Subscription mLevelCompletedSub;
+  int mLevelsCompleted = 0;
+  std::int64_t mFrames = 0;
+  double mSimulatedSeconds = 0.0;
+};
+
+// Finds the assets folder: the given one, next to the executable, or the
+// source tree's. Returns an empty string when none holds scene.json.
+std::string ResolveAssetsDir(const std::string& requested, const std::string& executablePath);

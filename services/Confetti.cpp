@@ -1,0 +1,3 @@
+#include "services/Confetti.h"
+
+void Confetti::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

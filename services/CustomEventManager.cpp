@@ -1,0 +1,3 @@
+#include "services/CustomEventManager.h"
+
+void CustomEventManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

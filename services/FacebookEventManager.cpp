@@ -1,0 +1,3 @@
+#include "services/FacebookEventManager.h"
+
+void FacebookEventManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

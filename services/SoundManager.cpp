@@ -1,0 +1,3 @@
+#include "services/SoundManager.h"
+
+void SoundManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

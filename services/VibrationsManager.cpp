@@ -1,0 +1,3 @@
+#include "services/VibrationsManager.h"
+
+void VibrationsManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

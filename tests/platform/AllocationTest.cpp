@@ -1,0 +1,58 @@
+// The frame loop and routines must not touch the heap once a level runs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/core/Scene.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+struct Stamper : Component {
+  int Stamps = 0;
+  void Update() override {}
+  Routine Stamp() {
+    for (;;) {
+      co_await WaitForSeconds(0.05f);
+      ++Stamps;
+    }
+  }
+  Routine Pop() {
+    co_await NextFrame();
+    ++Stamps;
+  }
+};
+}  // namespace
+
+TEST(Allocation, SteadyStateFramesWithRoutinesAllocateNothing) {
+  Scene s;
+  std::vector<Stamper*> all;
+  for (int i = 0; i < 200; ++i) all.push_back(s.CreateNode("n")->AddComponent<Stamper>());
+  for (auto* a : all) a->StartRoutine(a->Stamp());
+  // Warm up: short routines started and finished every frame reuse their frames.
+  for (int f = 0; f < 30; ++f) {
+    for (int i = 0; i < 20; ++i) all[i]->StartRoutine(all[i]->Pop());
+    s.Tick(1.0f / 60);
+  }
+  const long before = gAllocations.load();
+  for (int f = 0; f < 300; ++f) {
+    for (int i = 0; i < 20; ++i) all[i]->StartRoutine(all[i]->Pop());
+    s.Tick(1.0f / 60);
+  }
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_GT(all[199]->Stamps, 50);
+}

@@ -1,0 +1,3 @@
+#include "tools/DebuggingManager.h"
+
+void DebuggingManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }

@@ -1,0 +1,3 @@
+#include "ui/UIManager.h"
+
+void UIManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }
