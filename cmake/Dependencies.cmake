@@ -20,7 +20,7 @@ target_link_libraries(cashpress_deps_headless INTERFACE
   glm::glm nlohmann_json::nlohmann_json spdlog::spdlog CLI11::CLI11
   PkgConfig::SQLITE3 PkgConfig::BULLET Threads::Threads)
 target_compile_definitions(cashpress_deps_headless INTERFACE
-  GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+  GLM_ENABLE_EXPERIMENTAL)
 
 # Desktop libraries are optional so a headless-only machine still builds.
 find_package(SDL2 QUIET)

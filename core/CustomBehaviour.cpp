@@ -5,6 +5,11 @@
 #include "platform/core/Scene.h"
 #include "platform/motion/CharacterController.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIGroup.h"
 
 void CustomBehaviour::Initialize(GameManager* gameManager) {
   mGameManager = gameManager;
@@ -27,3 +32,10 @@ engine::SkinnedMeshRenderer* CustomBehaviour::GetSkinnedMeshRenderer() const { r
 engine::SkinnedMeshRenderer* CustomBehaviour::GetSkinnedMeshRendererInChildren() const {
   return CachedInChildren(mSkinnedMeshRendererInChildren);
 }
+engine::UIGroup* CustomBehaviour::GetUIGroup() const { return CachedOwn(mUIGroup); }
+engine::Image* CustomBehaviour::GetImage() const { return CachedOwn(mImage); }
+engine::Image* CustomBehaviour::GetImageInChildren() const { return CachedInChildren(mImageInChildren); }
+engine::RectTransform* CustomBehaviour::GetRectTransform() const { return CachedOwn(mRectTransform); }
+engine::Text* CustomBehaviour::GetText() const { return CachedOwn(mText); }
+engine::Text* CustomBehaviour::GetTextInChildren() const { return CachedInChildren(mTextInChildren); }
+engine::RichText* CustomBehaviour::GetRichText() const { return CachedOwn(mRichText); }

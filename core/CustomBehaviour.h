@@ -13,6 +13,11 @@ class AudioSource;
 class CharacterController;
 class MeshRenderer;
 class SkinnedMeshRenderer;
+class UIGroup;
+class Image;
+class RectTransform;
+class Text;
+class RichText;
 }  // namespace engine
 
 class CustomBehaviour : public engine::Component {
@@ -32,6 +37,13 @@ class CustomBehaviour : public engine::Component {
   engine::MeshRenderer* GetMeshRenderer() const;
   engine::SkinnedMeshRenderer* GetSkinnedMeshRenderer() const;
   engine::SkinnedMeshRenderer* GetSkinnedMeshRendererInChildren() const;
+  engine::UIGroup* GetUIGroup() const;
+  engine::Image* GetImage() const;
+  engine::Image* GetImageInChildren() const;
+  engine::RectTransform* GetRectTransform() const;
+  engine::Text* GetText() const;
+  engine::Text* GetTextInChildren() const;
+  engine::RichText* GetRichText() const;
 
   // The node itself (position, rotation, scale).
   engine::Node* GetTransform() const { return GetNode(); }
@@ -61,5 +73,12 @@ class CustomBehaviour : public engine::Component {
   mutable engine::MeshRenderer* mMeshRenderer = nullptr;
   mutable engine::SkinnedMeshRenderer* mSkinnedMeshRenderer = nullptr;
   mutable engine::SkinnedMeshRenderer* mSkinnedMeshRendererInChildren = nullptr;
+  mutable engine::UIGroup* mUIGroup = nullptr;
+  mutable engine::Image* mImage = nullptr;
+  mutable engine::Image* mImageInChildren = nullptr;
+  mutable engine::RectTransform* mRectTransform = nullptr;
+  mutable engine::Text* mText = nullptr;
+  mutable engine::Text* mTextInChildren = nullptr;
+  mutable engine::RichText* mRichText = nullptr;
   bool mInitialized = false;
 };

@@ -9,6 +9,7 @@
 #include "minigame/Swipe.h"
 #include "minigame/Tap.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
 #include "progression/BoosterManager.h"
 #include "progression/IncrementalManager.h"
 #include "progression/RewardManager.h"
@@ -39,6 +40,7 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings) {
   auto* gm = root->AddComponent<GameManager>();
 
   engine::Node* camera = scene.CreateNode("Main Camera");
+  camera->AddComponent<engine::Camera>();
   camera->SetPosition({0.0f, 9.0f, -9.0f});
   camera->SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
   scene.SetMainCamera(camera);

@@ -42,8 +42,33 @@ class KeyValueStore {
   void Save();
 
  private:
-  sqlite3* mDb = nullptr;
+  // What a failed open means for the file: unusable content is moved aside, any
+  // other failure (permissions, a missing folder, a lock) leaves the file alone.
+  enum class OpenResult { Ok, Unusable, Failed };
+  // Kinds as stored in the table's "kind" column; a getter of another kind
+  // returns its default, as the engine's preferences always did.
+  enum class Kind : int { Int = 0, Float = 1, Text = 2 };
+
+  // const because a store used before Open opens itself in memory from a getter.
+  OpenResult TryOpen(const std::string& path, std::string& problem) const;
+  void OpenInMemory() const;
+  void FinalizeStatements() const;
+  // The store opens itself in memory on first use when nobody opened a file.
+  bool Ready() const;
+  // Runs the lookup for key; true with mSelect on its row (kind, int, real,
+  // text) when the key exists. The caller resets mSelect.
+  bool Find(std::string_view key) const;
+  void Write(std::string_view key, Kind kind, long long i, double r, std::string_view text);
+  void LogWriteFailure(const char* what, std::string_view key) const;
+
+  mutable sqlite3* mDb = nullptr;
   std::string mPath;
+  mutable bool mWal = false;
+  // Prepared once per open and reused for every call.
+  mutable sqlite3_stmt* mSelect = nullptr;
+  mutable sqlite3_stmt* mUpsert = nullptr;
+  mutable sqlite3_stmt* mDelete = nullptr;
+  mutable sqlite3_stmt* mDeleteAll = nullptr;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "minigame/CountdownController.h"
 #include "minigame/GameMechanic.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/UIEventSystem.h"
 #include "scene/GameScene.h"
 #include "services/FirebaseManager.h"
 
@@ -43,6 +44,8 @@ TEST(GameManager, InitialisesTheManagersInTheStartupOrder) {
   EXPECT_EQ(b.Scene.GetTime().TargetFrameRate, 60);
   EXPECT_EQ(b.Scene.GetTime().SleepTimeout, engine::Time::SLEEP_NEVER);
   EXPECT_NE(b.Scene.Find("EventSystem"), nullptr);
+  ASSERT_NE(b.Scene.FindSystem<engine::UIEventSystem>(), nullptr);
+  EXPECT_EQ(b.Scene.FindSystem<engine::UIEventSystem>()->DragThreshold, 10.0f);
   ASSERT_NE(b.Gm->FirebaseManager, nullptr);
   EXPECT_TRUE(b.Gm->FirebaseManager->IsInitialized());
 }

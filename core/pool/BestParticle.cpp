@@ -1,0 +1,3 @@
+#include "core/pool/BestParticle.h"
+
+void BestParticle::OnSpawn() { StartDespawnTimer(); }

@@ -1,0 +1,67 @@
+#pragma once
+// The remote-configuration store: tuning texts by key, as the publisher's
+// analytics SDK would serve them. Here they come from local layers, later ones
+// winning: <data-dir>/remote_config.json, then --config FILE, then each
+// --set KEY=VALUE. Values are kept as text and parsed by the typed getters,
+// the same way whatever the device's language.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class RemoteConfigStore {
+ public:
+  static RemoteConfigStore& Instance();
+
+  // Reads a JSON object of key -> value from path. Texts are kept as they
+  // are; numbers and booleans become their text; an array of scalars becomes
+  // its elements' texts joined by ','; null removes the key (null means
+  // "absent"). Members of any other shape are skipped with a warning.
+  // A missing file is fine unless required (then an error is logged). A file
+  // that is not valid JSON, or not an object, is ignored with a warning and
+  // everything loaded before stays. Returns true when the file was applied, or
+  // was absent and not required.
+  bool LoadFile(const std::string& path, bool required);
+
+  void Set(std::string_view key, std::string_view value);
+  void Remove(std::string_view key);
+  void Clear();
+  bool HasKey(std::string_view key) const;
+  std::size_t Count() const { return mValues.size(); }
+
+  // Splits "KEY=VALUE" at the first '='. A missing '=' or an empty key fails
+  // with a message in error.
+  static bool ParseAssignment(std::string_view text, std::string& key, std::string& value, std::string& error);
+
+  // The typed getters: the default when the key is absent or its text does not parse.
+  // An empty stored text is a value and is returned unchanged.
+  std::string GetString(std::string_view key, std::string_view defaultValue) const;
+  // Decimal 32-bit integer; surrounding blanks and one leading sign allowed;
+  // out of range does not parse.
+  int GetInt(std::string_view key, int defaultValue) const;
+  // "true" or "false" in any letter case, surrounding blanks allowed.
+  bool GetBool(std::string_view key, bool defaultValue) const;
+  // See ParseFloat.
+  float GetFloat(std::string_view key, float defaultValue) const;
+
+  // The parsers behind the getters, also used for list entries.
+  static std::optional<int> ParseInt(std::string_view text);
+  static std::optional<bool> ParseBool(std::string_view text);
+  // Invariant culture with every number style: '.' decimal point, ',' thousands
+  // separators in the whole part, a leading or trailing sign or parentheses for
+  // a negative number, an exponent, surrounding blanks. NaN, infinities and
+  // values beyond the float range do not parse: a speed or price of NaN would
+  // poison every sum it enters.
+  static std::optional<float> ParseFloat(std::string_view text);
+
+ private:
+  const std::string* Find(std::string_view key) const;
+
+  std::map<std::string, std::string, std::less<>> mValues;
+};
+
+}  // namespace engine

@@ -1,0 +1,1132 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btTransformUtil.h>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/detail/AllHitsRayCallback.h"
+#include "platform/physics/detail/BodyPairBroadphase.h"
+#include "platform/physics/detail/BodyRecord.h"
+#include "platform/physics/detail/DynamicsPairRule.h"
+#include "platform/physics/detail/FilteringDispatcher.h"
+#include "platform/physics/detail/FirstSweepCallback.h"
+#include "platform/physics/detail/LeafCollector.h"
+#include "platform/physics/detail/NearestRayCallback.h"
+#include "platform/physics/detail/OverlapTest.h"
+#include "platform/physics/detail/PairFilter.h"
+#include "platform/physics/detail/QueryFilter.h"
+#include "platform/physics/detail/SlotBullet.h"
+
+namespace engine {
+
+using detail::BodyRecord;
+using detail::KeyGeneration;
+using detail::KeySlot;
+using detail::MakeSlotKey;
+using detail::NONE;
+using detail::OverlapPair;
+using detail::PollEntry;
+using detail::SlotBullet;
+using detail::SlotInfo;
+using detail::SlotRole;
+
+namespace {
+
+// A volume that moved within this many steps is re-read before every query.
+constexpr std::uint32_t AWAKE_STEPS = 30;
+// Smallest half extent or radius a shape gets, so a node scaled to zero stays a valid shape.
+constexpr float MIN_EXTENT = 1e-4f;
+// Where a slot's object waits while no collider uses it: far from any level.
+const btVector3 PARK_POSITION(0.0f, -1.0e6f, 0.0f);
+
+btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+btTransform NodeTransform(const Node& node) { return btTransform(ToBt(node.Rotation()), ToBt(node.Position())); }
+
+bool BoundsOverlap(const SlotInfo& a, const SlotInfo& b, float depth) {
+  for (int i = 0; i < 3; ++i)
+    if (std::min(a.BoundsMax[i], b.BoundsMax[i]) - std::max(a.BoundsMin[i], b.BoundsMin[i]) <= depth) return false;
+  return true;
+}
+
+// Refuses casts that cannot mean anything, with a message; an unlimited cast
+// (infinite distance) is cut to MAX_CAST_DISTANCE.
+bool PrepareCast(const char* what, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 glm::vec3& unitDirection, float& length) {
+  const float len2 = glm::dot(direction, direction);
+  if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
+    spdlog::warn("PhysicsWorld::{}: origin, direction or distance is not a finite number; nothing is hit", what);
+    return false;
+  }
+  if (len2 < 1e-20f || maxDistance <= 0.0f) return false;
+  unitDirection = direction / std::sqrt(len2);
+  length = std::min(maxDistance, PhysicsWorld::MAX_CAST_DISTANCE);
+  return true;
+}
+
+// Keeps hits nearest first; equal distances keep Bullet's visiting order, which
+// is the same from run to run. Insertion sort: few hits, no allocation.
+void SortByDistance(std::vector<RaycastHit>& hits) {
+  for (std::size_t i = 1; i < hits.size(); ++i) {
+    RaycastHit h = hits[i];
+    std::size_t j = i;
+    while (j > 0 && hits[j - 1].Distance > h.Distance) {
+      hits[j] = hits[j - 1];
+      --j;
+    }
+    hits[j] = h;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// set-up
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
+  mLayerMasks.fill(ALL_LAYERS);
+  mSlots.reserve(4096);
+  mBullet.reserve(4096);
+  mFreeSlots.reserve(4096);
+  mPoll.reserve(4096);
+  mAwake.reserve(1024);
+  mDirty.reserve(1024);
+  mMovingKinematic.reserve(256);
+  mBodies.reserve(64);
+  mBodyList.reserve(64);
+  mOverlaps.reserve(1024);
+  mKept.reserve(1024);
+  mAdded.reserve(1024);
+  mBegins.reserve(256);
+  mLeaves.reserve(256);
+  mSlotScratch.reserve(64);
+  mColliderScratch.reserve(256);
+
+  mConfig = std::make_unique<btDefaultCollisionConfiguration>();
+  mRule = std::make_unique<detail::DynamicsPairRule>(mSlots, mBodies, mLayerMasks);
+  mDispatcher = std::make_unique<detail::FilteringDispatcher>(mConfig.get(), *mRule);
+  mBroadphase = std::make_unique<detail::BodyPairBroadphase>(mBodyList, mBodies);
+  mPairFilter = std::make_unique<detail::PairFilter>(*mRule);
+  mBroadphase->getOverlappingPairCache()->setOverlapFilterCallback(mPairFilter.get());
+  mSolver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  mWorld = std::make_unique<btDiscreteDynamicsWorld>(mDispatcher.get(), mBroadphase.get(), mSolver.get(), mConfig.get());
+  mWorld->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // We update the boxes of the volumes we move; Bullet only those of awake bodies.
+  mWorld->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave before the scene's systems; any still registered
+  // (a world destroyed on its own) must not call back into a dead world.
+  for (SlotInfo& s : mSlots)
+    if (s.Registered && s.Owner) {
+      s.Owner->mSlot = Collider::NO_SLOT;
+      s.Owner->mWorld = nullptr;
+    }
+  for (auto& b : mBodies)
+    if (b->Registered && b->Owner) {
+      b->Owner->mRecord = RigidBody::NO_RECORD;
+      b->Owner->mWorld = nullptr;
+    }
+  // The Bullet world reads its objects while it is torn down: it goes first.
+  for (auto& b : mBodies)
+    if (b->InWorld) mWorld->removeRigidBody(&b->Body);
+  for (auto& s : mBullet) mWorld->removeCollisionObject(&s->Object);
+  mWorld.reset();
+  mBullet.clear();
+  mBodies.clear();
+  mSolver.reset();
+  mBroadphase.reset();
+  mPairFilter.reset();
+  mDispatcher.reset();
+  mRule.reset();
+  mConfig.reset();
+}
+
+void PhysicsWorld::OnPhase(FramePhase phase) {
+  if (phase == FramePhase::Physics) Step(mScene.GetTime().DeltaTime);
+}
+
+glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(mWorld->getGravity()); }
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  if (!Finite(gravity)) {
+    spdlog::warn("PhysicsWorld::SetGravity: gravity is not a finite vector; kept ({}, {}, {})", Gravity().x,
+                 Gravity().y, Gravity().z);
+    return;
+  }
+  mWorld->setGravity(ToBt(gravity));
+  // Bullet only updates awake bodies; sleeping ones must feel the change too.
+  for (std::uint32_t r : mBodyList) {
+    BodyRecord& rec = *mBodies[r];
+    if (rec.InWorld && rec.Owner->mUseGravity) {
+      rec.Body.setGravity(ToBt(gravity));
+      rec.Body.activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+    spdlog::warn("PhysicsWorld::SetLayerCollision: layers must be 0..31 (got {} and {}); matrix unchanged", layerA,
+                 layerB);
+    return;
+  }
+  const std::uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+  const std::uint32_t oldA = mLayerMasks[static_cast<std::size_t>(layerA)];
+  if (collide) {
+    mLayerMasks[static_cast<std::size_t>(layerA)] |= bitB;
+    mLayerMasks[static_cast<std::size_t>(layerB)] |= bitA;
+  } else {
+    mLayerMasks[static_cast<std::size_t>(layerA)] &= ~bitB;
+    mLayerMasks[static_cast<std::size_t>(layerB)] &= ~bitA;
+  }
+  if (oldA == mLayerMasks[static_cast<std::size_t>(layerA)]) return;
+  // Overlaps of the two layers are decided afresh at the next step.
+  for (const PollEntry& e : mPoll) {
+    if (e.Layer != layerA && e.Layer != layerB) continue;
+    MarkDirty(e.Slot);
+    if (mBodiesInWorld > 0) RefreshPairs(mBullet[e.Slot]->Object);
+  }
+}
+
+bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+  return ((mLayerMasks[static_cast<std::size_t>(layerA)] >> layerB) & 1u) != 0;
+}
+
+std::uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
+  if (layer < 0 || layer > 31) return 0;
+  return mLayerMasks[static_cast<std::size_t>(layer)];
+}
+
+// ---------------------------------------------------------------------------
+// colliders
+
+std::uint32_t PhysicsWorld::AcquireSlot() {
+  if (!mFreeSlots.empty()) {
+    const std::uint32_t s = mFreeSlots.back();
+    mFreeSlots.pop_back();
+    return s;
+  }
+  const auto s = static_cast<std::uint32_t>(mSlots.size());
+  mSlots.emplace_back();
+  mBullet.push_back(std::make_unique<SlotBullet>());
+  SlotBullet& b = *mBullet.back();
+  b.Object.setUserIndex(detail::SLOT_TAG);
+  b.Object.setUserIndex2(static_cast<int>(s));
+  b.Object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  // Asleep for Bullet: it neither refreshes the box of this object nor asks for
+  // its pairs; we do both when the node moves.
+  b.Object.forceActivationState(ISLAND_SLEEPING);
+  mWorld->addCollisionObject(&b.Object, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+  Park(s);
+  return s;
+}
+
+void PhysicsWorld::Park(std::uint32_t s) {
+  SlotBullet& b = *mBullet[s];
+  btTransform t;
+  t.setIdentity();
+  t.setOrigin(PARK_POSITION);
+  b.Object.setWorldTransform(t);
+  b.Object.setLinearVelocity(btVector3(0, 0, 0));
+  b.Object.setAngularVelocity(btVector3(0, 0, 0));
+  const btVector3 half(0.5f, 0.5f, 0.5f);
+  mBroadphase->setAabb(b.Object.getBroadphaseHandle(), PARK_POSITION - half, PARK_POSITION + half, mDispatcher.get());
+}
+
+void PhysicsWorld::RegisterCollider(Collider& c) {
+  if (c.mSlot != Collider::NO_SLOT) return;
+  Node* node = c.GetNode();
+  if (!node) return;
+  const std::uint32_t s = AcquireSlot();
+  SlotInfo& info = mSlots[s];
+  info.Owner = &c;
+  info.OwnerNode = node;
+  ++info.Generation;
+  info.Registered = true;
+  info.Trigger = c.mIsTrigger;
+  info.Layer = node->Layer();
+  info.Scale = glm::vec3(-1.0f);  // forces the shape to be sized
+  info.Moving = false;
+  info.ShapeType = c.Shape().Type;
+  c.mSlot = s;
+  c.mWorld = this;
+
+  info.PollIndex = static_cast<std::uint32_t>(mPoll.size());
+  mPoll.push_back(PollEntry{node, node->TransformVersion(), info.Layer, s});
+
+  info.Body = FindBodyFor(node);
+  if (info.Body != NONE) mBodies[info.Body]->Slots.push_back(s);
+  info.Role = info.Body == NONE                         ? SlotRole::Static
+              : mBodies[info.Body]->Owner->IsKinematic() ? SlotRole::Kinematic
+                                                         : SlotRole::BodyPart;
+  ApplyFlags(s);
+  SyncSlot(s);
+  SlotBullet& b = *mBullet[s];
+  b.LastStepTransform = b.Object.getWorldTransform();
+  if (mSlots[s].Body != NONE) RebuildBody(mSlots[s].Body);
+}
+
+void PhysicsWorld::UnregisterCollider(Collider& c) {
+  const std::uint32_t s = c.mSlot;
+  if (s == Collider::NO_SLOT || c.mWorld != this) return;
+  SlotInfo& info = mSlots[s];
+  SlotBullet& b = *mBullet[s];
+  const bool wasObstacle = !info.Trigger && info.Role != SlotRole::BodyPart;
+  const glm::vec3 min = info.BoundsMin, max = info.BoundsMax;
+  info.Registered = false;
+  c.mSlot = Collider::NO_SLOT;
+  c.mWorld = nullptr;
+
+  // Out of the poll list (swap with the last).
+  const std::uint32_t p = info.PollIndex;
+  mPoll[p] = mPoll.back();
+  mSlots[mPoll[p].Slot].PollIndex = p;
+  mPoll.pop_back();
+  info.PollIndex = NONE;
+  RemoveFromAwake(s);
+
+  if (info.Body != NONE) {
+    const std::uint32_t r = info.Body;
+    std::erase(mBodies[r]->Slots, s);
+    info.Body = NONE;
+    RebuildBody(r);
+  }
+  info.Role = SlotRole::Static;
+  info.Moving = false;
+  if (mBodiesInWorld > 0) {
+    // Drops the contacts it had with dynamic bodies and lets those resting on it fall.
+    mBroadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(b.Object.getBroadphaseHandle(),
+                                                                                 mDispatcher.get());
+    if (wasObstacle) WakeBodiesNear(min, max);
+  }
+  Park(s);
+  info.Owner = nullptr;
+  info.OwnerNode = nullptr;
+  mFreeSlots.push_back(s);
+}
+
+void PhysicsWorld::OnColliderShapeChanged(Collider& c) {
+  if (c.mSlot == Collider::NO_SLOT || c.mWorld != this) return;
+  mSlots[c.mSlot].Scale = glm::vec3(-1.0f);
+  SyncSlot(c.mSlot);
+}
+
+void PhysicsWorld::OnColliderCenterChanged(Collider& c) {
+  if (c.mSlot == Collider::NO_SLOT || c.mWorld != this) return;
+  SyncSlot(c.mSlot);
+}
+
+void PhysicsWorld::OnColliderTriggerChanged(Collider& c) {
+  if (c.mSlot == Collider::NO_SLOT || c.mWorld != this) return;
+  const std::uint32_t s = c.mSlot;
+  SlotInfo& info = mSlots[s];
+  info.Trigger = c.mIsTrigger;
+  ApplyFlags(s);
+  MarkDirty(s);
+  if (info.Body != NONE) RebuildBody(info.Body);
+  if (mBodiesInWorld > 0) {
+    RefreshPairs(mBullet[s]->Object);
+    WakeBodiesNear(info.BoundsMin, info.BoundsMax);
+  }
+}
+
+RigidBody* PhysicsWorld::AttachedBody(const Collider& c) const {
+  if (c.mSlot == Collider::NO_SLOT) return nullptr;
+  const std::uint32_t r = mSlots[c.mSlot].Body;
+  return r == NONE ? nullptr : mBodies[r]->Owner;
+}
+
+bool PhysicsWorld::ColliderBounds(const Collider& c, glm::vec3& min, glm::vec3& max) const {
+  if (c.mSlot == Collider::NO_SLOT) return false;
+  min = mSlots[c.mSlot].BoundsMin;
+  max = mSlots[c.mSlot].BoundsMax;
+  return true;
+}
+
+void PhysicsWorld::ApplyFlags(std::uint32_t s) {
+  const SlotInfo& info = mSlots[s];
+  btRigidBody& o = mBullet[s]->Object;
+  int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  flags |= info.Role == SlotRole::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                            : btCollisionObject::CF_STATIC_OBJECT;
+  if (info.Trigger || info.Role == SlotRole::BodyPart) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+}
+
+void PhysicsWorld::SetRole(std::uint32_t s, SlotRole role) {
+  SlotInfo& info = mSlots[s];
+  if (info.Role == role) return;
+  info.Role = role;
+  SlotBullet& b = *mBullet[s];
+  if (role != SlotRole::Kinematic) {
+    b.Object.setLinearVelocity(btVector3(0, 0, 0));
+    b.Object.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  b.LastStepTransform = b.Object.getWorldTransform();
+  ApplyFlags(s);
+  if (mBodiesInWorld > 0) RefreshPairs(b.Object);
+}
+
+void PhysicsWorld::MarkDirty(std::uint32_t s) {
+  SlotInfo& info = mSlots[s];
+  if (info.Dirty) return;
+  info.Dirty = true;
+  mDirty.push_back(s);
+}
+
+void PhysicsWorld::RemoveFromAwake(std::uint32_t s) {
+  SlotInfo& info = mSlots[s];
+  if (info.AwakeIndex == NONE) return;
+  const std::uint32_t i = info.AwakeIndex;
+  mAwake[i] = mAwake.back();
+  mSlots[mAwake[i]].AwakeIndex = i;
+  mAwake.pop_back();
+  info.AwakeIndex = NONE;
+}
+
+void PhysicsWorld::ApplyShape(std::uint32_t s) {
+  SlotInfo& info = mSlots[s];
+  SlotBullet& b = *mBullet[s];
+  const ColliderShape shape = info.Owner->Shape();
+  const glm::vec3& scale = info.Scale;
+  btCollisionShape* chosen = nullptr;
+  switch (shape.Type) {
+    case ColliderShapeType::Box: {
+      const glm::vec3 half = glm::max(glm::abs(shape.Size) * 0.5f * scale, glm::vec3(MIN_EXTENT));
+      // Bullet rounds box edges by the margin; keep it a tenth of the thinnest side
+      // so a banknote 0.05 thick stays a box.
+      const float margin = std::min(0.04f, 0.1f * std::min({half.x, half.y, half.z}));
+      b.Box.setMargin(margin);
+      b.Box.setImplicitShapeDimensions(ToBt(half) - btVector3(margin, margin, margin));
+      chosen = &b.Box;
+      break;
+    }
+    case ColliderShapeType::Sphere: {
+      const float r = std::max(std::abs(shape.Radius) * std::max({scale.x, scale.y, scale.z}), MIN_EXTENT);
+      b.Sphere.setUnscaledRadius(r);
+      chosen = &b.Sphere;
+      break;
+    }
+    case ColliderShapeType::Capsule: {
+      const int axis = std::clamp(shape.Direction, 0, 2);
+      const int o1 = (axis + 1) % 3, o2 = (axis + 2) % 3;
+      const float r = std::max(std::abs(shape.Radius) * std::max(scale[o1], scale[o2]), MIN_EXTENT);
+      const float height = std::abs(shape.Height) * scale[axis];
+      b.Capsule.SetDimensions(axis, r, std::max(0.0f, 0.5f * height - r));
+      chosen = &b.Capsule;
+      break;
+    }
+  }
+  info.ShapeType = shape.Type;
+  if (b.Object.getCollisionShape() != chosen) b.Object.setCollisionShape(chosen);
+}
+
+void PhysicsWorld::UpdateSlotBounds(std::uint32_t s) {
+  SlotInfo& info = mSlots[s];
+  SlotBullet& b = *mBullet[s];
+  btVector3 min, max;
+  b.Shape()->getAabb(b.Object.getWorldTransform(), min, max);
+  info.BoundsMin = ToGlm(min);
+  info.BoundsMax = ToGlm(max);
+  // Like Bullet's own update: the box is padded by the contact threshold so
+  // contacts form just before the shapes touch.
+  const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  mBroadphase->setAabb(b.Object.getBroadphaseHandle(), min - pad, max + pad, mDispatcher.get());
+}
+
+void PhysicsWorld::SyncSlot(std::uint32_t s) {
+  SlotInfo& info = mSlots[s];
+  SlotBullet& b = *mBullet[s];
+  const Node& node = *info.OwnerNode;
+  const glm::vec3 scale = glm::abs(node.LossyScale());
+  bool shapeChanged = false;
+  if (scale != info.Scale) {
+    info.Scale = scale;
+    ApplyShape(s);
+    shapeChanged = true;
+  }
+  b.Object.setWorldTransform(btTransform(ToBt(node.Rotation()), ToBt(node.TransformPoint(info.Owner->Center()))));
+  UpdateSlotBounds(s);
+  MarkDirty(s);
+  info.LastMovedStep = mStepIndex;
+  if (info.AwakeIndex == NONE) {
+    info.AwakeIndex = static_cast<std::uint32_t>(mAwake.size());
+    mAwake.push_back(s);
+  }
+  if (info.Body != NONE) {
+    if (shapeChanged)
+      RebuildBody(info.Body);
+    else if (info.Role == SlotRole::BodyPart)
+      UpdateChildTransform(info.Body, s);
+  }
+  if (!info.Trigger && info.Role != SlotRole::BodyPart && mBodiesInWorld > 0)
+    WakeBodiesNear(mSlots[s].BoundsMin, mSlots[s].BoundsMax);
+}
+
+void PhysicsWorld::PollEntryAt(std::size_t i) {
+  PollEntry& e = mPoll[i];
+  const std::uint64_t version = e.OwnerNode->TransformVersion();
+  const int layer = e.OwnerNode->Layer();
+  if (version != e.Version) {
+    e.Version = version;
+    SyncSlot(e.Slot);
+  }
+  if (layer != e.Layer) {
+    e.Layer = layer;
+    mSlots[e.Slot].Layer = layer;
+    MarkDirty(e.Slot);
+    if (mBodiesInWorld > 0) RefreshPairs(mBullet[e.Slot]->Object);
+  }
+}
+
+void PhysicsWorld::PollSlots(bool stepPoll) {
+  for (std::size_t i = 0; i < mPoll.size(); ++i) PollEntryAt(i);
+  if (!stepPoll) return;
+  for (std::size_t i = 0; i < mAwake.size();) {
+    const std::uint32_t s = mAwake[i];
+    if (mStepIndex - mSlots[s].LastMovedStep > AWAKE_STEPS)
+      RemoveFromAwake(s);
+    else
+      ++i;
+  }
+}
+
+void PhysicsWorld::SyncForQuery() {
+  if (mQueryNeedsFullPoll) {
+    mQueryNeedsFullPoll = false;
+    PollSlots(false);
+    return;
+  }
+  for (std::size_t i = 0; i < mAwake.size(); ++i) PollEntryAt(mSlots[mAwake[i]].PollIndex);
+}
+
+void PhysicsWorld::SyncTransforms() { PollSlots(false); }
+
+void PhysicsWorld::RefreshPairs(btCollisionObject& object) {
+  btOverlappingPairCache* cache = mBroadphase->getOverlappingPairCache();
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  cache->removeOverlappingPairsContainingProxy(proxy, mDispatcher.get());
+  btVector3 min, max;
+  mBroadphase->getAabb(proxy, min, max);
+  detail::LeafCollector::Collect(*mBroadphase, min, max, mLeaves);
+  // The filter decides which of these become pairs.
+  for (btBroadphaseProxy* other : mLeaves)
+    if (other != proxy) cache->addOverlappingPair(proxy, other);
+}
+
+void PhysicsWorld::WakeBodiesNear(const glm::vec3& min, const glm::vec3& max) {
+  const float pad = gContactBreakingThreshold;
+  for (std::uint32_t r : mBodyList) {
+    BodyRecord& rec = *mBodies[r];
+    if (!rec.InWorld || rec.Body.isActive()) continue;
+    btVector3 bmin, bmax;
+    rec.Body.getAabb(bmin, bmax);
+    if (bmin.x() > max.x + pad || bmax.x() < min.x - pad || bmin.y() > max.y + pad || bmax.y() < min.y - pad ||
+        bmin.z() > max.z + pad || bmax.z() < min.z - pad)
+      continue;
+    rec.Body.activate(true);
+  }
+}
+
+bool PhysicsWorld::KeyAlive(std::uint64_t key) const {
+  const SlotInfo& s = mSlots[KeySlot(key)];
+  return s.Registered && s.Generation == KeyGeneration(key);
+}
+
+bool PhysicsWorld::TriggerPairEligible(std::uint32_t a, std::uint32_t b) const {
+  const SlotInfo& x = mSlots[a];
+  const SlotInfo& y = mSlots[b];
+  if (!x.Trigger && !y.Trigger) return false;
+  // Volumes of one node or of one rigid body never report each other.
+  if (x.OwnerNode == y.OwnerNode) return false;
+  if (x.Body != NONE && x.Body == y.Body) return false;
+  return ((mLayerMasks[static_cast<std::size_t>(x.Layer)] >> y.Layer) & 1u) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// rigid bodies
+
+std::uint32_t PhysicsWorld::FindBodyFor(const Node* node) const {
+  for (const Node* n = node; n; n = n->Parent())
+    for (const auto& comp : n->Components())
+      if (const auto* rb = dynamic_cast<const RigidBody*>(comp.get()))
+        if (rb->mRecord != RigidBody::NO_RECORD && rb->mWorld == this) return rb->mRecord;
+  return NONE;
+}
+
+void PhysicsWorld::RegisterBody(RigidBody& rb) {
+  if (rb.mRecord != RigidBody::NO_RECORD) return;
+  Node* node = rb.GetNode();
+  if (!node) return;
+  std::uint32_t r;
+  if (!mFreeBodies.empty()) {
+    r = mFreeBodies.back();
+    mFreeBodies.pop_back();
+  } else {
+    r = static_cast<std::uint32_t>(mBodies.size());
+    mBodies.push_back(std::make_unique<BodyRecord>());
+    mBodies.back()->Body.setUserIndex(detail::BODY_TAG);
+    mBodies.back()->Body.setUserIndex2(static_cast<int>(r));
+    // Bullet's default thresholds (0.8 m/s) would stop a slowly sliding bundle dead.
+    mBodies.back()->Body.setSleepingThresholds(0.1f, 0.1f);
+  }
+  BodyRecord& rec = *mBodies[r];
+  rec.Owner = &rb;
+  rec.OwnerNode = node;
+  rec.Registered = true;
+  rec.InWorld = false;
+  rec.Slots.clear();
+  rec.Version = node->TransformVersion();
+  rec.Layer = node->Layer();
+  rec.LastPosition = node->Position();
+  rec.KinematicVelocity = glm::vec3(0.0f);
+  rec.PendingForce = rec.PendingTorque = glm::vec3(0.0f);
+  rec.ListIndex = static_cast<std::uint32_t>(mBodyList.size());
+  mBodyList.push_back(r);
+  rb.mRecord = r;
+  rb.mWorld = this;
+
+  // Colliders already in the world below this node now move with it.
+  mColliderScratch.clear();
+  node->GetComponentsInChildren<Collider>(mColliderScratch);
+  for (Collider* c : mColliderScratch)
+    if (c->mSlot != Collider::NO_SLOT && c->mWorld == this) ReattachSlot(c->mSlot, r);
+  RebuildBody(r);
+}
+
+void PhysicsWorld::UnregisterBody(RigidBody& rb) {
+  const std::uint32_t r = rb.mRecord;
+  if (r == RigidBody::NO_RECORD || rb.mWorld != this) return;
+  BodyRecord& rec = *mBodies[r];
+  if (rec.InWorld) {
+    rb.mVelocity = ToGlm(rec.Body.getLinearVelocity());
+    rb.mAngularVelocity = ToGlm(rec.Body.getAngularVelocity());
+    mWorld->removeRigidBody(&rec.Body);
+    rec.InWorld = false;
+    --mBodiesInWorld;
+  }
+  rec.Registered = false;
+  rb.mRecord = RigidBody::NO_RECORD;
+  rb.mWorld = nullptr;
+  const std::uint32_t i = rec.ListIndex;
+  mBodyList[i] = mBodyList.back();
+  mBodies[mBodyList[i]]->ListIndex = i;
+  mBodyList.pop_back();
+  rec.ListIndex = NONE;
+  // Its colliders go to the next body up, or become static.
+  mSlotScratch.assign(rec.Slots.begin(), rec.Slots.end());
+  for (std::uint32_t s : mSlotScratch) ReattachSlot(s, r);
+  rec.Slots.clear();
+  for (int c = rec.Compound.getNumChildShapes() - 1; c >= 0; --c) rec.Compound.removeChildShapeByIndex(c);
+  rec.Owner = nullptr;
+  rec.OwnerNode = nullptr;
+  mFreeBodies.push_back(r);
+}
+
+void PhysicsWorld::ReattachSlot(std::uint32_t s, std::uint32_t skipRebuild) {
+  SlotInfo& info = mSlots[s];
+  const std::uint32_t next = FindBodyFor(info.OwnerNode);
+  if (next == info.Body) return;
+  const std::uint32_t previous = info.Body;
+  if (previous != NONE) std::erase(mBodies[previous]->Slots, s);
+  info.Body = next;
+  if (next != NONE) mBodies[next]->Slots.push_back(s);
+  SetRole(s, next == NONE                         ? SlotRole::Static
+             : mBodies[next]->Owner->IsKinematic() ? SlotRole::Kinematic
+                                                   : SlotRole::BodyPart);
+  MarkDirty(s);  // "same body" exclusions may have changed
+  if (previous != NONE && previous != skipRebuild) RebuildBody(previous);
+  if (next != NONE && next != skipRebuild) RebuildBody(next);
+}
+
+void PhysicsWorld::ApplyBodySettings(BodyRecord& rec) {
+  const RigidBody& rb = *rec.Owner;
+  btVector3 inertia(0, 0, 0);
+  rec.Compound.calculateLocalInertia(rb.mMass, inertia);
+  rec.Body.setMassProps(rb.mMass, inertia);
+  rec.Body.updateInertiaTensor();
+  // Drag d removes the fraction 1 - e^-d of the velocity per second.
+  rec.Body.setDamping(1.0f - std::exp(-rb.mDrag), 1.0f - std::exp(-rb.mAngularDrag));
+  const std::uint32_t f = rb.mConstraints;
+  rec.Body.setLinearFactor(btVector3((f & RigidBody::FREEZE_POSITION_X) ? 0.0f : 1.0f,
+                                     (f & RigidBody::FREEZE_POSITION_Y) ? 0.0f : 1.0f,
+                                     (f & RigidBody::FREEZE_POSITION_Z) ? 0.0f : 1.0f));
+  rec.Body.setAngularFactor(btVector3((f & RigidBody::FREEZE_ROTATION_X) ? 0.0f : 1.0f,
+                                      (f & RigidBody::FREEZE_ROTATION_Y) ? 0.0f : 1.0f,
+                                      (f & RigidBody::FREEZE_ROTATION_Z) ? 0.0f : 1.0f));
+  // A frozen axis also drops the speed the body already had along it.
+  rec.Body.setLinearVelocity(rec.Body.getLinearVelocity() * rec.Body.getLinearFactor());
+  rec.Body.setAngularVelocity(rec.Body.getAngularVelocity() * rec.Body.getAngularFactor());
+  int flags = rec.Body.getFlags();
+  if (rb.mUseGravity) {
+    rec.Body.setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+    rec.Body.setGravity(mWorld->getGravity());
+  } else {
+    rec.Body.setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+    rec.Body.setGravity(btVector3(0, 0, 0));
+  }
+}
+
+void PhysicsWorld::RebuildBody(std::uint32_t r) {
+  BodyRecord& rec = *mBodies[r];
+  if (!rec.Registered) return;
+  RigidBody& rb = *rec.Owner;
+  const bool dynamic = !rb.mKinematic;
+  for (std::uint32_t s : rec.Slots) SetRole(s, dynamic ? SlotRole::BodyPart : SlotRole::Kinematic);
+
+  for (int c = rec.Compound.getNumChildShapes() - 1; c >= 0; --c) rec.Compound.removeChildShapeByIndex(c);
+  if (dynamic) {
+    const btTransform bodyFrame = NodeTransform(*rec.OwnerNode).inverse();
+    for (std::uint32_t s : rec.Slots) {
+      if (mSlots[s].Trigger) continue;
+      SlotBullet& b = *mBullet[s];
+      rec.Compound.addChildShape(bodyFrame * b.Object.getWorldTransform(), b.Shape());
+    }
+  }
+  rec.Compound.recalculateLocalAabb();
+
+  if (dynamic && rec.Compound.getNumChildShapes() > 0) {
+    ApplyBodySettings(rec);
+    if (!rec.InWorld) {
+      const btTransform t = NodeTransform(*rec.OwnerNode);
+      rec.Body.setWorldTransform(t);
+      rec.Body.setInterpolationWorldTransform(t);
+      rec.Body.setLinearVelocity(ToBt(rb.mVelocity));
+      rec.Body.setAngularVelocity(ToBt(rb.mAngularVelocity));
+      rec.Body.setInterpolationLinearVelocity(ToBt(rb.mVelocity));
+      rec.Body.setInterpolationAngularVelocity(ToBt(rb.mAngularVelocity));
+      rec.Body.clearForces();
+      mWorld->addRigidBody(&rec.Body);
+      ApplyBodySettings(rec);  // adding resets gravity
+      rec.InWorld = true;
+      ++mBodiesInWorld;
+      rec.Version = rec.OwnerNode->TransformVersion();
+    } else {
+      mWorld->updateSingleAabb(&rec.Body);
+    }
+    rec.Body.activate(true);
+  } else if (rec.InWorld) {
+    // A body turned kinematic starts still; one that lost its solids keeps moving
+    // when they come back.
+    rb.mVelocity = dynamic ? ToGlm(rec.Body.getLinearVelocity()) : glm::vec3(0.0f);
+    rb.mAngularVelocity = dynamic ? ToGlm(rec.Body.getAngularVelocity()) : glm::vec3(0.0f);
+    mWorld->removeRigidBody(&rec.Body);
+    rec.InWorld = false;
+    --mBodiesInWorld;
+  }
+}
+
+void PhysicsWorld::UpdateChildTransform(std::uint32_t r, std::uint32_t s) {
+  BodyRecord& rec = *mBodies[r];
+  if (!rec.InWorld) return;
+  SlotBullet& b = *mBullet[s];
+  const btCollisionShape* shape = b.Shape();
+  for (int c = 0; c < rec.Compound.getNumChildShapes(); ++c) {
+    if (rec.Compound.getChildShape(c) != shape) continue;
+    const btTransform local = NodeTransform(*rec.OwnerNode).inverse() * b.Object.getWorldTransform();
+    const btTransform& old = rec.Compound.getChildTransform(c);
+    // Moving the body moves its colliders' nodes too; only a real change of the
+    // collider's place on the body is worth an update.
+    if ((local.getOrigin() - old.getOrigin()).length2() > 1e-10f ||
+        (local.getRotation() - old.getRotation()).length2() > 1e-10f) {
+      rec.Compound.updateChildTransform(c, local, true);
+      mWorld->updateSingleAabb(&rec.Body);
+    }
+    return;
+  }
+}
+
+void PhysicsWorld::OnBodySettingsChanged(RigidBody& rb) {
+  if (rb.mRecord == RigidBody::NO_RECORD || rb.mWorld != this) return;
+  RebuildBody(rb.mRecord);
+}
+
+glm::vec3 PhysicsWorld::BodyVelocity(const RigidBody& rb) const {
+  if (rb.mRecord == RigidBody::NO_RECORD) return rb.mVelocity;
+  const BodyRecord& rec = *mBodies[rb.mRecord];
+  if (rec.InWorld) return ToGlm(rec.Body.getLinearVelocity());
+  return rb.mKinematic ? rec.KinematicVelocity : rb.mVelocity;
+}
+
+glm::vec3 PhysicsWorld::BodyAngularVelocity(const RigidBody& rb) const {
+  if (rb.mRecord == RigidBody::NO_RECORD) return rb.mAngularVelocity;
+  const BodyRecord& rec = *mBodies[rb.mRecord];
+  return rec.InWorld ? ToGlm(rec.Body.getAngularVelocity()) : rb.mAngularVelocity;
+}
+
+void PhysicsWorld::SetBodyVelocity(RigidBody& rb, const glm::vec3& v, const glm::vec3& w) {
+  if (rb.mRecord == RigidBody::NO_RECORD) return;
+  BodyRecord& rec = *mBodies[rb.mRecord];
+  if (!rec.InWorld) return;
+  rec.Body.setLinearVelocity(ToBt(v) * rec.Body.getLinearFactor());
+  rec.Body.setAngularVelocity(ToBt(w) * rec.Body.getAngularFactor());
+  rec.Body.activate(true);
+}
+
+void PhysicsWorld::AddBodyForce(RigidBody& rb, const glm::vec3& force, const glm::vec3& torque) {
+  if (rb.mRecord == RigidBody::NO_RECORD) return;
+  BodyRecord& rec = *mBodies[rb.mRecord];
+  if (!rec.InWorld) return;
+  rec.PendingForce += force;
+  rec.PendingTorque += torque;
+  rec.Body.activate(true);
+}
+
+void PhysicsWorld::AddBodyImpulse(RigidBody& rb, const glm::vec3& impulse) {
+  if (rb.mRecord == RigidBody::NO_RECORD) return;
+  BodyRecord& rec = *mBodies[rb.mRecord];
+  if (!rec.InWorld) return;
+  rec.Body.applyCentralImpulse(ToBt(impulse));
+  rec.Body.activate(true);
+}
+
+bool PhysicsWorld::BodySimulated(const RigidBody& rb) const {
+  return rb.mRecord != RigidBody::NO_RECORD && mBodies[rb.mRecord]->InWorld;
+}
+
+bool PhysicsWorld::BodySleeping(const RigidBody& rb) const {
+  return BodySimulated(rb) && !mBodies[rb.mRecord]->Body.isActive();
+}
+
+void PhysicsWorld::WakeBody(RigidBody& rb) {
+  if (BodySimulated(rb)) mBodies[rb.mRecord]->Body.activate(true);
+}
+
+void PhysicsWorld::PollBodies(float dt) {
+  for (std::uint32_t r : mBodyList) {
+    BodyRecord& rec = *mBodies[r];
+    Node& node = *rec.OwnerNode;
+    const glm::vec3 position = node.Position();
+    rec.KinematicVelocity = rec.Owner->mKinematic ? (position - rec.LastPosition) / dt : glm::vec3(0.0f);
+    rec.LastPosition = position;
+    if (node.Layer() != rec.Layer) {
+      rec.Layer = node.Layer();
+      if (rec.InWorld) RefreshPairs(rec.Body);
+    }
+    const std::uint64_t version = node.TransformVersion();
+    if (version == rec.Version) continue;
+    rec.Version = version;
+    if (!rec.InWorld) continue;
+    // Game code placed a simulated body: it continues from there.
+    const btTransform t = NodeTransform(node);
+    rec.Body.setWorldTransform(t);
+    rec.Body.setInterpolationWorldTransform(t);
+    rec.Body.activate(true);
+    mWorld->updateSingleAabb(&rec.Body);
+  }
+}
+
+void PhysicsWorld::UpdateKinematicVelocities(float dt) {
+  // Volumes that moved at the last step and stood still since stop pushing.
+  std::size_t keep = 0;
+  for (std::uint32_t s : mMovingKinematic) {
+    SlotInfo& info = mSlots[s];
+    if (info.Registered && info.Role == SlotRole::Kinematic && info.Dirty && !info.Trigger) {
+      mMovingKinematic[keep++] = s;
+      continue;
+    }
+    info.Moving = false;
+    mBullet[s]->Object.setLinearVelocity(btVector3(0, 0, 0));
+    mBullet[s]->Object.setAngularVelocity(btVector3(0, 0, 0));
+  }
+  mMovingKinematic.resize(keep);
+  // Moved kinematic volumes get the velocity of their move, so the solver pushes
+  // dynamic bodies along instead of only out of the way.
+  for (std::uint32_t s : mDirty) {
+    SlotInfo& info = mSlots[s];
+    if (!info.Registered || info.Role != SlotRole::Kinematic) continue;
+    SlotBullet& b = *mBullet[s];
+    const btTransform& now = b.Object.getWorldTransform();
+    if (mBodiesInWorld > 0 && !info.Trigger) {
+      btVector3 linear, angular;
+      btTransformUtil::calculateVelocity(b.LastStepTransform, now, dt, linear, angular);
+      b.Object.setLinearVelocity(linear);
+      b.Object.setAngularVelocity(angular);
+      if (!info.Moving) {
+        info.Moving = true;
+        mMovingKinematic.push_back(s);
+      }
+    }
+    b.LastStepTransform = now;
+  }
+}
+
+void PhysicsWorld::Simulate(float dt) {
+  const int steps = std::max(1, static_cast<int>(std::ceil(dt / MAX_SUBSTEP - 1e-3f)));
+  const float h = dt / static_cast<float>(steps);
+  for (int i = 0; i < steps; ++i) {
+    // Bullet clears forces after every step; ours act over the whole frame.
+    for (std::uint32_t r : mBodyList) {
+      BodyRecord& rec = *mBodies[r];
+      if (!rec.InWorld) continue;
+      if (rec.PendingForce != glm::vec3(0.0f)) rec.Body.applyCentralForce(ToBt(rec.PendingForce));
+      if (rec.PendingTorque != glm::vec3(0.0f)) rec.Body.applyTorque(ToBt(rec.PendingTorque));
+    }
+    mWorld->stepSimulation(h, 0);
+  }
+  for (std::uint32_t r : mBodyList) mBodies[r]->PendingForce = mBodies[r]->PendingTorque = glm::vec3(0.0f);
+  WriteBack();
+}
+
+void PhysicsWorld::WriteBack() {
+  bool moved = false;
+  for (std::uint32_t r : mBodyList) {
+    BodyRecord& rec = *mBodies[r];
+    if (!rec.InWorld || !rec.Body.isActive()) continue;
+    const btTransform& t = rec.Body.getWorldTransform();
+    rec.OwnerNode->SetPosition(ToGlm(t.getOrigin()));
+    rec.OwnerNode->SetRotation(ToGlm(t.getRotation()));
+    rec.Version = rec.OwnerNode->TransformVersion();
+    moved = true;
+  }
+  // The bodies' nodes carried their colliders (and anything else below them).
+  if (moved) PollSlots(false);
+}
+
+// ---------------------------------------------------------------------------
+// the step
+
+void PhysicsWorld::Step(float dt) {
+  if (!(dt > 0.0f) || !std::isfinite(dt) || mStepping) return;
+  mStepping = true;
+  ++mStepIndex;
+  if (getenv("DBG_TREE") && (mStepIndex == 2 || mStepIndex == 200)) mBroadphase->Debug(getenv("DBG_TREE")[0] == '1' && mStepIndex == 2);
+  PollSlots(true);
+  PollBodies(dt);
+  UpdateKinematicVelocities(dt);
+  if (mBodiesInWorld > 0) Simulate(dt);
+  RunTriggerPass();
+  mQueryNeedsFullPoll = true;
+  mStats.Colliders = mPoll.size();
+  mStats.SimulatedBodies = static_cast<std::size_t>(mBodiesInWorld);
+  mStats.Overlaps = mOverlaps.size();
+  mStats.BeginEvents = mBegins.size();
+  DeliverEvents();
+  mStepping = false;
+}
+
+void PhysicsWorld::RunTriggerPass() {
+  mStats.RetestedVolumes = 0;
+  mStats.ShapeTests = 0;
+  // Pairs whose two volumes are unchanged carry over as they are (still sorted).
+  mKept.clear();
+  for (const OverlapPair& p : mOverlaps) {
+    if (!KeyAlive(p.A) || !KeyAlive(p.B)) continue;
+    if (mSlots[KeySlot(p.A)].Dirty || mSlots[KeySlot(p.B)].Dirty) continue;
+    mKept.push_back(p);
+  }
+  // Every moved or changed volume is tested against its neighbours again.
+  mAdded.clear();
+  for (std::size_t i = 0; i < mDirty.size(); ++i) {
+    const std::uint32_t s = mDirty[i];
+    const SlotInfo& a = mSlots[s];
+    if (!a.Registered) continue;
+    ++mStats.RetestedVolumes;
+    detail::LeafCollector::Collect(*mBroadphase, ToBt(a.BoundsMin), ToBt(a.BoundsMax), mLeaves);
+    SlotBullet& ba = *mBullet[s];
+    for (btBroadphaseProxy* proxy : mLeaves) {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (object->getUserIndex() != detail::SLOT_TAG) continue;
+      const auto o = static_cast<std::uint32_t>(object->getUserIndex2());
+      if (o == s) continue;
+      const SlotInfo& b = mSlots[o];
+      if (!b.Registered) continue;
+      if (b.Dirty && o < s) continue;  // tested from the other side
+      if (!TriggerPairEligible(s, o)) continue;
+      if (!BoundsOverlap(a, b, OVERLAP_TOLERANCE)) continue;
+      ++mStats.ShapeTests;
+      SlotBullet& bb = *mBullet[o];
+      if (detail::PenetrationDepth(ba.Shape(), ba.Object.getWorldTransform(), bb.Shape(),
+                                   bb.Object.getWorldTransform()) > OVERLAP_TOLERANCE)
+        mAdded.push_back(OverlapPair::Of(MakeSlotKey(s, a.Generation), MakeSlotKey(o, b.Generation)));
+    }
+  }
+  std::sort(mAdded.begin(), mAdded.end());
+
+  // Kept pairs were there last step; an added pair that was not began now.
+  // Both arrays are sorted, so one pass finds them in key order.
+  mBegins.clear();
+  std::size_t n = 0;
+  for (const OverlapPair& p : mAdded) {
+    while (n < mOverlaps.size() && mOverlaps[n] < p) ++n;
+    if (n == mOverlaps.size() || !(mOverlaps[n] == p)) mBegins.push_back(p);
+  }
+  // This step's overlaps: the merge of the two sorted arrays.
+  mOverlaps.clear();
+  std::merge(mKept.begin(), mKept.end(), mAdded.begin(), mAdded.end(), std::back_inserter(mOverlaps));
+
+  for (std::uint32_t s : mDirty) mSlots[s].Dirty = false;
+  mDirty.clear();
+}
+
+void PhysicsWorld::DeliverEvents() {
+  // Handlers may register new volumes (mBegins is not touched) or leave the
+  // world; every side checks that both volumes are still the ones that met.
+  for (std::size_t i = 0; i < mBegins.size(); ++i) {
+    const OverlapPair p = mBegins[i];
+    DeliverSide(p.A, p.B);
+    DeliverSide(p.B, p.A);
+  }
+}
+
+void PhysicsWorld::DeliverSide(std::uint64_t receiver, std::uint64_t other) {
+  if (!KeyAlive(receiver) || !KeyAlive(other)) return;
+  const SlotInfo& r = mSlots[KeySlot(receiver)];
+  Collider& otherCollider = *mSlots[KeySlot(other)].Owner;
+  Node* node = r.OwnerNode;
+  Node* bodyNode = r.Body != NONE ? mBodies[r.Body]->OwnerNode : nullptr;
+  const std::size_t count = node->Components().size();
+  for (std::size_t i = 0; i < count && i < node->Components().size(); ++i)
+    node->Components()[i]->OnTriggerEnter(otherCollider);
+  if (!bodyNode || bodyNode == node || !KeyAlive(receiver) || !KeyAlive(other)) return;
+  const std::size_t bodyCount = bodyNode->Components().size();
+  for (std::size_t i = 0; i < bodyCount && i < bodyNode->Components().size(); ++i)
+    bodyNode->Components()[i]->OnTriggerEnter(otherCollider);
+}
+
+// ---------------------------------------------------------------------------
+// queries
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           std::uint32_t layerMask, RaycastHit& hit, bool queryTriggers) {
+  hit = RaycastHit{};
+  glm::vec3 dir;
+  float length;
+  if (!PrepareCast("Raycast", origin, direction, maxDistance, dir, length)) return false;
+  SyncForQuery();
+  const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
+  detail::NearestRayCallback cb(filter);
+  mWorld->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+  if (!cb.hasHit()) return false;
+  hit.HitCollider = mSlots[static_cast<std::size_t>(cb.m_collisionObject->getUserIndex2())].Owner;
+  hit.Distance = cb.m_closestHitFraction * length;
+  hit.Point = origin + dir * hit.Distance;
+  hit.Normal = ToGlm(cb.Normal);
+  return true;
+}
+
+std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     std::uint32_t layerMask, std::vector<RaycastHit>& hits, bool queryTriggers) {
+  hits.clear();
+  glm::vec3 dir;
+  float length;
+  if (!PrepareCast("RaycastAll", origin, direction, maxDistance, dir, length)) return 0;
+  SyncForQuery();
+  const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
+  detail::AllHitsRayCallback cb(filter, origin, dir, length, hits);
+  mWorld->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+  SortByDistance(hits);
+  return hits.size();
+}
+
+bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                           const glm::vec3& direction, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+                           bool queryTriggers) {
+  hit = RaycastHit{};
+  glm::vec3 dir;
+  float length;
+  if (!PrepareCast("BoxCast", center, direction, maxDistance, dir, length)) return false;
+  if (!Finite(halfExtents)) {
+    spdlog::warn("PhysicsWorld::BoxCast: half extents are not finite; nothing is hit");
+    return false;
+  }
+  SyncForQuery();
+  btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(MIN_EXTENT))));
+  const btQuaternion q = ToBt(glm::normalize(rotation));
+  const btTransform from(q, ToBt(center));
+  const btTransform to(q, ToBt(center + dir * length));
+  const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
+  detail::FirstSweepCallback cb(filter);
+  mWorld->convexSweepTest(&box, from, to, cb);
+  if (!cb.Object) return false;
+  hit.HitCollider = mSlots[static_cast<std::size_t>(cb.Object->getUserIndex2())].Owner;
+  hit.Distance = cb.m_closestHitFraction * length;
+  hit.Point = ToGlm(cb.Point);
+  hit.Normal = ToGlm(cb.Normal.length2() > 0 ? cb.Normal.normalized() : cb.Normal);
+  return true;
+}
+
+std::size_t PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                                     std::uint32_t layerMask, std::vector<Collider*>& out, bool queryTriggers) {
+  out.clear();
+  if (!Finite(center) || !Finite(halfExtents)) {
+    spdlog::warn("PhysicsWorld::OverlapBox: centre or half extents are not finite; nothing overlaps");
+    return 0;
+  }
+  SyncForQuery();
+  btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(MIN_EXTENT))));
+  const btTransform t(ToBt(glm::normalize(rotation)), ToBt(center));
+  btVector3 min, max;
+  box.getAabb(t, min, max);
+  detail::LeafCollector::Collect(*mBroadphase, min, max, mLeaves);
+  const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
+  mSlotScratch.clear();
+  for (btBroadphaseProxy* proxy : mLeaves) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.Accept(object)) continue;
+    const auto s = static_cast<std::uint32_t>(object->getUserIndex2());
+    SlotBullet& b = *mBullet[s];
+    if (detail::PenetrationDepth(&box, t, b.Shape(), b.Object.getWorldTransform()) > OVERLAP_TOLERANCE)
+      mSlotScratch.push_back(s);
+  }
+  std::sort(mSlotScratch.begin(), mSlotScratch.end());
+  for (std::uint32_t s : mSlotScratch) out.push_back(mSlots[s].Owner);
+  return out.size();
+}
+
+std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                        std::vector<Collider*>& out, bool queryTriggers) {
+  out.clear();
+  if (!Finite(center) || !std::isfinite(radius)) {
+    spdlog::warn("PhysicsWorld::OverlapSphere: centre or radius is not finite; nothing overlaps");
+    return 0;
+  }
+  SyncForQuery();
+  btSphereShape sphere(std::max(std::abs(radius), MIN_EXTENT));
+  btTransform t;
+  t.setIdentity();
+  t.setOrigin(ToBt(center));
+  btVector3 min, max;
+  sphere.getAabb(t, min, max);
+  detail::LeafCollector::Collect(*mBroadphase, min, max, mLeaves);
+  const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
+  mSlotScratch.clear();
+  for (btBroadphaseProxy* proxy : mLeaves) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.Accept(object)) continue;
+    const auto s = static_cast<std::uint32_t>(object->getUserIndex2());
+    SlotBullet& b = *mBullet[s];
+    if (detail::PenetrationDepth(&sphere, t, b.Shape(), b.Object.getWorldTransform()) > OVERLAP_TOLERANCE)
+      mSlotScratch.push_back(s);
+  }
+  std::sort(mSlotScratch.begin(), mSlotScratch.end());
+  for (std::uint32_t s : mSlotScratch) out.push_back(mSlots[s].Owner);
+  return out.size();
+}
+
+bool PhysicsWorld::AreOverlapping(const Collider& a, const Collider& b) const {
+  if (a.mSlot == Collider::NO_SLOT || b.mSlot == Collider::NO_SLOT || a.mWorld != this || b.mWorld != this)
+    return false;
+  const OverlapPair p = OverlapPair::Of(MakeSlotKey(a.mSlot, mSlots[a.mSlot].Generation),
+                                        MakeSlotKey(b.mSlot, mSlots[b.mSlot].Generation));
+  return std::binary_search(mOverlaps.begin(), mOverlaps.end(), p);
+}
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#pragma once
+// The physics of one scene, on Bullet. Get it with scene.GetSystem<PhysicsWorld>();
+// colliders and rigid bodies register themselves when enabled.
+//
+// Each frame, in the scene's physics phase, Step(scaled delta) does:
+//   1. Poll: every volume compares its node's TransformVersion with the one it
+//      last read; only moved volumes update their shape, transform and bounds.
+//      Resting volumes cost one read each.
+//   2. Simulate dynamic bodies (skipped while there are none) and write their
+//      transforms back to their nodes.
+//   3. Trigger pass. Overlaps between volumes (with at least one trigger) are
+//      kept as a sorted array of pairs of (slot, generation). A pair whose two
+//      volumes did not move or change is carried over as it is; every moved or
+//      changed volume is tested again against its broadphase neighbours with
+//      Bullet's exact detectors. Diffing last step's array against this one gives
+//      the overlaps that began, in one deterministic order. A volume that leaves
+//      the world and comes back (re-enabled, or a pooled object reused) gets a
+//      new generation, so its old overlaps end instead of leaking into its next
+//      life, and a trigger it still overlaps fires again.
+//   4. Deliver OnTriggerEnter for the begun pairs, lower key first, both sides.
+//      A side is skipped when either volume has left the world meanwhile (an
+//      earlier handler disabled it). Handlers may enable, disable, move, spawn or
+//      deactivate anything: nothing they change is iterated during delivery.
+// With a time scale of 0 the scaled delta is 0: no step, no events.
+//
+// Volumes that merely touch do not overlap: the shapes must interpenetrate by
+// more than OVERLAP_TOLERANCE, so banknotes lying edge to edge on the print grid
+// leave each other alone.
+//
+// The layer collision matrix (SetLayerCollision) applies to trigger overlaps and
+// to contacts; pairs of disabled layers are never tested. Casts filter by their
+// own layer mask (1u << layer per layer).
+//
+// Queries see current transforms: volumes that moved recently are re-read before
+// every query, and every volume is re-read before the first query after a step.
+// A volume that rested for a while and is then moved between two queries of the
+// same frame shows its new place from the next step on (SyncTransforms forces it).
+//
+// Allocation: nothing is allocated per frame once the pools of slots and buffers
+// have grown to the level's size; a volume's Bullet object is created once and
+// reused by every collider that later takes its slot.
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsStats.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/detail/OverlapPair.h"
+#include "platform/physics/detail/SlotInfo.h"
+
+class btCollisionObject;
+class btConvexShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+struct btBroadphaseProxy;
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+namespace detail {
+struct BodyRecord;
+struct SlotBullet;
+class BodyPairBroadphase;
+class DynamicsPairRule;
+class FilteringDispatcher;
+class PairFilter;
+}  // namespace detail
+
+class PhysicsWorld : public SceneSystem {
+ public:
+  static constexpr std::uint32_t ALL_LAYERS = 0xffffffffu;
+  // Casts longer than this (an "unlimited" cast passes infinity) are cut here.
+  static constexpr float MAX_CAST_DISTANCE = 10000.0f;
+  static constexpr float OVERLAP_TOLERANCE = 1e-3f;
+  // Longest simulation sub-step; a longer frame is split into equal sub-steps.
+  static constexpr float MAX_SUBSTEP = 1.0f / 60.0f;
+
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void OnPhase(FramePhase phase) override;
+  // Advances the world by dt seconds and delivers the trigger events (what the
+  // physics phase does with the scaled delta). dt <= 0 does nothing.
+  void Step(float dt);
+
+  glm::vec3 Gravity() const;
+  void SetGravity(const glm::vec3& gravity);
+
+  // Whether volumes on the two layers (0..31) interact; all pairs do by default.
+  void SetLayerCollision(int layerA, int layerB, bool collide);
+  bool GetLayerCollision(int layerA, int layerB) const;
+  std::uint32_t LayerCollisionMask(int layer) const;
+
+  // Nearest volume on the ray within maxDistance whose layer is in layerMask.
+  // direction need not be normalized. Rays that start inside a volume do not hit it.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t layerMask,
+               RaycastHit& hit, bool queryTriggers = true);
+  // Every volume on the ray, nearest first. The caller's vector is cleared and
+  // reused, so a warmed-up vector allocates nothing. Returns the hit count.
+  std::size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                         std::uint32_t layerMask, std::vector<RaycastHit>& hits, bool queryTriggers = true);
+  // First volume met by a box (half extents, rotation) swept from center along
+  // direction. Volumes the box overlaps at the start are ignored.
+  bool BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+               const glm::vec3& direction, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+               bool queryTriggers = true);
+  // Volumes overlapping a box or a sphere, in a stable order. out is cleared and reused.
+  std::size_t OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                         std::uint32_t layerMask, std::vector<Collider*>& out, bool queryTriggers = true);
+  std::size_t OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                            std::vector<Collider*>& out, bool queryTriggers = true);
+
+  // Re-reads every volume's node now.
+  void SyncTransforms();
+  // True when the two volumes overlapped (with a trigger among them) at the last step.
+  bool AreOverlapping(const Collider& a, const Collider& b) const;
+  const PhysicsStats& LastStepStats() const { return mStats; }
+
+ private:
+  friend class Collider;
+  friend class RigidBody;
+
+  // --- called by the components ---
+  void RegisterCollider(Collider& c);
+  void UnregisterCollider(Collider& c);
+  void OnColliderShapeChanged(Collider& c);
+  void OnColliderTriggerChanged(Collider& c);
+  void OnColliderCenterChanged(Collider& c);
+  RigidBody* AttachedBody(const Collider& c) const;
+  bool ColliderBounds(const Collider& c, glm::vec3& min, glm::vec3& max) const;
+  void RegisterBody(RigidBody& rb);
+  void UnregisterBody(RigidBody& rb);
+  void OnBodySettingsChanged(RigidBody& rb);
+  glm::vec3 BodyVelocity(const RigidBody& rb) const;
+  glm::vec3 BodyAngularVelocity(const RigidBody& rb) const;
+  void SetBodyVelocity(RigidBody& rb, const glm::vec3& v, const glm::vec3& w);
+  void AddBodyForce(RigidBody& rb, const glm::vec3& force, const glm::vec3& torque);
+  void AddBodyImpulse(RigidBody& rb, const glm::vec3& impulse);
+  bool BodySimulated(const RigidBody& rb) const;
+  bool BodySleeping(const RigidBody& rb) const;
+  void WakeBody(RigidBody& rb);
+
+  // --- slots ---
+  std::uint32_t AcquireSlot();
+  void Park(std::uint32_t s);
+  void PollSlots(bool stepPoll);
+  void PollEntryAt(std::size_t pollIndex);
+  void SyncForQuery();
+  void SyncSlot(std::uint32_t s);
+  void ApplyShape(std::uint32_t s);
+  void UpdateSlotBounds(std::uint32_t s);
+  void ApplyFlags(std::uint32_t s);
+  void SetRole(std::uint32_t s, detail::SlotRole role);
+  void MarkDirty(std::uint32_t s);
+  void RemoveFromAwake(std::uint32_t s);
+  void RefreshPairs(btCollisionObject& object);
+  void WakeBodiesNear(const glm::vec3& min, const glm::vec3& max);
+  bool KeyAlive(std::uint64_t key) const;
+  bool TriggerPairEligible(std::uint32_t a, std::uint32_t b) const;
+
+  // --- bodies ---
+  std::uint32_t FindBodyFor(const Node* node) const;
+  void ReattachSlot(std::uint32_t s, std::uint32_t skipRebuild);
+  void RebuildBody(std::uint32_t r);
+  void ApplyBodySettings(detail::BodyRecord& rec);
+  void UpdateChildTransform(std::uint32_t r, std::uint32_t s);
+  void PollBodies(float dt);
+  void UpdateKinematicVelocities(float dt);
+  void Simulate(float dt);
+  void WriteBack();
+
+  // --- triggers ---
+  void RunTriggerPass();
+  void DeliverEvents();
+  void DeliverSide(std::uint64_t receiver, std::uint64_t other);
+
+  Scene& mScene;
+  std::array<std::uint32_t, 32> mLayerMasks{};
+
+  std::vector<detail::SlotInfo> mSlots;
+  std::vector<std::unique_ptr<detail::SlotBullet>> mBullet;
+  std::vector<std::uint32_t> mFreeSlots;
+  std::vector<detail::PollEntry> mPoll;
+  std::vector<std::uint32_t> mAwake;
+  std::vector<std::uint32_t> mDirty;
+  std::vector<std::uint32_t> mMovingKinematic;
+
+  std::vector<std::unique_ptr<detail::BodyRecord>> mBodies;
+  std::vector<std::uint32_t> mFreeBodies;
+  std::vector<std::uint32_t> mBodyList;
+
+  std::vector<detail::OverlapPair> mOverlaps;  // as of the last step, sorted
+  std::vector<detail::OverlapPair> mKept;
+  std::vector<detail::OverlapPair> mAdded;
+  std::vector<detail::OverlapPair> mBegins;
+  std::vector<btBroadphaseProxy*> mLeaves;
+  std::vector<std::uint32_t> mSlotScratch;
+  std::vector<Collider*> mColliderScratch;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> mConfig;
+  std::unique_ptr<detail::DynamicsPairRule> mRule;
+  std::unique_ptr<detail::FilteringDispatcher> mDispatcher;
+  std::unique_ptr<detail::BodyPairBroadphase> mBroadphase;
+  std::unique_ptr<detail::PairFilter> mPairFilter;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
+  std::unique_ptr<btDiscreteDynamicsWorld> mWorld;
+
+  PhysicsStats mStats;
+  std::uint32_t mStepIndex = 0;
+  int mBodiesInWorld = 0;
+  bool mQueryNeedsFullPoll = true;
+  bool mStepping = false;
+};
+
+}  // namespace engine

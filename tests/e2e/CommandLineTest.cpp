@@ -1,0 +1,95 @@
+// The binary as a user runs it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int Status = -1;
+  std::string Output;
+};
+
+Result RunCli(const std::string& args) {
+  const std::string cmd = std::string(CASHPRESS_BINARY) + " " + args + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.Output += buf.data();
+  const int st = pclose(p);
+  r.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("cashpress-e2e-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpListsTheFlagsAndExitsZero) {
+  const Result r = RunCli("--help");
+  EXPECT_EQ(r.Status, 0);
+  for (const char* flag : {"--headless", "--seconds", "--levels", "--data-dir", "--report", "--set", "--seed"})
+    EXPECT_NE(r.Output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, BadFlagsAndValuesExitTwoWithOneLineNamingThem) {
+  struct Case {
+    const char* Args;
+    const char* Named;
+  };
+  const Case cases[] = {
+      {"--bogus", "--bogus"},
+      {"--headless --seconds abc", "--seconds"},
+      {"--headless --seconds -3", "--seconds"},
+      {"--headless --levels 0", "--levels"},
+      {"--headless --set NOEQUALS", "--set"},
+      {"--headless --config /nonexistent/cfg.json", "--config"},
+      {"--headless --log-level loud", "--log-level"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunCli(c.Args);
+    EXPECT_EQ(r.Status, 2) << c.Args << "\n" << r.Output;
+    EXPECT_NE(r.Output.find(c.Named), std::string::npos) << c.Args << "\n" << r.Output;
+    EXPECT_EQ(std::count(r.Output.begin(), r.Output.end(), '\n'), 1) << c.Args << "\n" << r.Output;
+  }
+}
+
+TEST(CommandLine, HeadlessRunWritesAReport) {
+  const fs::path dir = TempDir("report");
+  const fs::path report = dir / "r.json";
+  const Result r = RunCli("--headless --seconds 5 --data-dir " + (dir / "data").string() + " --report " + report.string());
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  std::ifstream in(report);
+  ASSERT_TRUE(in.good());
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object());
+  EXPECT_EQ(j["frames"].get<int>(), 300);
+  EXPECT_NEAR(j["simulated_seconds"].get<double>(), 5.0, 1e-6);
+  EXPECT_TRUE(j["in_game_scene"].get<bool>());  // the loader handed over to the game scene
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite3"));
+  EXPECT_TRUE(fs::exists(dir / "data" / "cashpress.log"));
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, UnwritableReportIsAnError) {
+  const fs::path dir = TempDir("noreport");
+  const Result r =
+      RunCli("--headless --seconds 0.1 --data-dir " + dir.string() + " --report /nonexistent-dir/sub/r.json");
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Output.find("--report"), std::string::npos);
+  fs::remove_all(dir);
+}

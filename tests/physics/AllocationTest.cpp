@@ -1,0 +1,123 @@
+// Counts heap allocations (C++ new and Bullet's allocator) while a level-sized
+// field runs, to hold the "nothing allocated per frame" promise.
+#include <gtest/gtest.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "PhysicsFixture.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+std::atomic<bool> gCounting{false};
+
+void* CountedMalloc(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void CountedFree(void* p) { std::free(p); }
+
+// Bullet's default allocator is plain malloc/free, so switching at any time is safe.
+const bool gBulletHooked = (btAlignedAllocSetCustom(CountedMalloc, CountedFree), true);
+}  // namespace
+
+// These replace the global operators with malloc-backed ones; GCC sees free() on
+// the result of new and warns, which is exactly what is intended here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+class AllocationTest : public PhysicsTest {
+ protected:
+  static constexpr int MONEY = 31, SLOT = 28, COLLECTOR = 29;
+  std::vector<Node*> mNotes;
+  std::vector<Node*> mParts;
+  Node* mMachine = nullptr;
+
+  // Volumes without a recording component: the recorder itself would allocate.
+  Node* Plain(const glm::vec3& position, const glm::vec3& size, bool trigger, int layer) {
+    Node* n = mScene.CreateNode("Plain");
+    n->SetPosition(position);
+    n->SetLayer(layer);
+    AddBox(n, size, trigger);
+    return n;
+  }
+  void BuildField(int rows, int columns) {
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        mNotes.push_back(Plain({-4.025f + 1.15f * static_cast<float>(c), 0.025f, 0.5f * static_cast<float>(r)},
+                               {1.15f, 0.05f, 0.5f}, true, MONEY));
+    mMachine = mScene.CreateNode("Machine");
+    mMachine->AddComponent<RigidBody>()->SetIsKinematic(true);
+    for (int i = 0; i < 40; ++i) {
+      Node* part = mScene.CreateNode("Part", mMachine);
+      part->SetLayer(i == 0 ? COLLECTOR : SLOT);
+      part->SetLocalPosition({-2.3f + 1.15f * static_cast<float>(i % 5), 0.3f, 0.5f * static_cast<float>(i / 5)});
+      part->AddComponent<BoxCollider>()->SetIsTrigger(true);
+      mParts.push_back(part);
+    }
+  }
+  // One frame of play: the machine moves, a few notes go back to the pool and come
+  // out again somewhere else, the slots look down.
+  void Frame(int frame, std::vector<RaycastHit>& hits) {
+    mMachine->Translate({0, 0, 0.1f});
+    Node* note = mNotes[static_cast<std::size_t>(frame * 7) % mNotes.size()];
+    note->SetActive(false);
+    note->SetPosition(note->Position() + glm::vec3(0, 0, 0.5f));
+    note->SetActive(true);
+    for (int i = 0; i < 24; ++i)
+      mWorld.RaycastAll(mParts[static_cast<std::size_t>(i)]->Position() + glm::vec3(0, 10, 0), {0, -1, 0},
+                        std::numeric_limits<float>::infinity(), 1u << MONEY, hits);
+    Tick();
+  }
+};
+
+TEST_F(AllocationTest, SteadyFramesAllocateNothing) {
+  ASSERT_TRUE(gBulletHooked);
+  BuildField(60, 8);
+  std::vector<RaycastHit> hits;
+  hits.reserve(16);
+  for (int f = 0; f < 120; ++f) Frame(f, hits);  // pools and buffers grow here
+  gAllocations = 0;
+  gCounting = true;
+  for (int f = 120; f < 240; ++f) Frame(f, hits);
+  gCounting = false;
+  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_GT(mWorld.LastStepStats().RetestedVolumes, 40u);  // the frames did real work
+}
+
+TEST_F(AllocationTest, SteadyFramesWithASimulatedBodyAllocateNothing) {
+  BuildField(20, 8);
+  Plain({0, -0.5f, 0}, {20, 1, 20}, false, 0);
+  Node* crate = Plain({0, 2, 3}, {1, 1, 1}, false, 0);
+  crate->AddComponent<RigidBody>();
+  std::vector<RaycastHit> hits;
+  hits.reserve(16);
+  for (int f = 0; f < 120; ++f) Frame(f, hits);
+  gAllocations = 0;
+  gCounting = true;
+  for (int f = 120; f < 240; ++f) {
+    crate->GetComponent<RigidBody>()->AddImpulse({0, 0.2f, 0});  // keep it hopping, awake
+    Frame(f, hits);
+  }
+  gCounting = false;
+  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_EQ(mWorld.LastStepStats().SimulatedBodies, 1u);
+}
+
+}  // namespace
