@@ -10,10 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudioOutput.h"
 #include "platform/config/RemoteConfigStore.h"
 #include "platform/core/Log.h"
 #include "platform/storage/KeyValueStore.h"
+#include "config/RemoteConfigManager.h"
+#include "core/GameManager.h"
 #include "save/JsonConverter.h"
+#include "save/PlayerManager.h"
 #include "scene/GameSession.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +64,23 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
   r["seed"] = cl.Seed;
   r["in_game_scene"] = session.InGameScene();
   r["settings_problems"] = session.SettingsProblems();
+  if (const GameManager* gm = session.Game()) {
+    if (gm->PlayerManager) {
+      r["level_number"] = gm->PlayerManager->GetLevelNumber();
+      r["coins"] = gm->PlayerManager->GetTotalCoinCount();
+    }
+    if (gm->RemoteConfigManager) {
+      // The tuning the run actually used, after files, --config and --set.
+      const RemoteConfigManager& rc = *gm->RemoteConfigManager;
+      r["tuning"] = {{"ForwardSpeed", rc.GetForwardSpeed()},
+                     {"LevelEndForwardSpeed", rc.GetLevelEndForwardSpeed()},
+                     {"SwipeSpeed", rc.GetSwipeSpeed()}};
+    }
+  }
   r["warnings_logged"] = engine::LoggedWarnings();
+  nlohmann::ordered_json counts = nlohmann::ordered_json::object();
+  for (const auto& [event, n] : engine::AnalyticsSink::Instance().Counts()) counts[event] = n;
+  r["analytics"] = counts;
   return r;
 }
 
@@ -67,6 +89,9 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
   opts.AssetsDir = assets;
   opts.Seed = cl.Seed;
   GameSession session(opts);
+  // Headless: sounds are recorded, not heard.
+  engine::RecordingAudioOutput audio;
+  engine::AudioOutput::Install(&audio);
 
   const auto wallStart = std::chrono::steady_clock::now();
   session.Start();
@@ -76,11 +101,13 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
   const double secondsLimit = cl.Seconds.value_or(cl.Levels ? 24.0 * 3600.0 : 900.0);
   while (session.SimulatedSeconds() + 1e-9 < secondsLimit) {
     session.Frame(step);
+    audio.Advance(step);
     if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) break;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   const auto report = MakeReport(session, cl, wall);
+  engine::AudioOutput::Install(nullptr);
   std::cout << "cashpress: " << report["frames"] << " frames, " << report["simulated_seconds"].get<double>()
             << " s simulated in " << wall << " s, levels completed " << session.LevelsCompleted() << "\n";
   if (!cl.ReportFile.empty()) {
@@ -113,6 +140,7 @@ int main(int argc, char** argv) {
   if (!LoadRemoteConfig(cl)) return 2;
 
   engine::KeyValueStore::Instance().Open((fs::path(cl.DataDir) / "prefs.sqlite3").string());
+  engine::AnalyticsSink::Instance().Open((fs::path(cl.DataDir) / "analytics.jsonl").string());
   JsonConverter::SetDataFolder(cl.DataDir);
 
   if (!cl.Headless) {

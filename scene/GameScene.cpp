@@ -17,8 +17,10 @@
 #include "runner/InputManager.h"
 #include "runner/PathManager.h"
 #include "save/JsonConverter.h"
+#include "runner/Player.h"
 #include "save/PlayerManager.h"
 #include "services/Confetti.h"
+#include "services/ConfettiTemplates.h"
 #include "services/CustomEventManager.h"
 #include "services/FacebookEventManager.h"
 #include "services/SoundManager.h"
@@ -68,6 +70,7 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings) {
   gm->PoolManager = Child<PoolManager>(scene, root, "PoolManager");
   gm->IncrementalManager = Child<IncrementalManager>(scene, root, "IncrementalManager");
   gm->PlayerManager = Child<PlayerManager>(scene, root, "PlayerManager");
+  gm->PlayerManager->CurrentPlayer = scene.CreateNode("Player")->AddComponent<Player>();
   gm->PathManager = Child<PathManager>(scene, root, "PathManager");
   gm->LevelManager = Child<LevelManager>(scene, root, "LevelManager");
   gm->VibrationsManager = Child<VibrationsManager>(scene, root, "VibrationsManager");
@@ -76,6 +79,13 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings) {
   gm->BoosterManager = Child<BoosterManager>(scene, root, "BoosterManager");
   gm->UIManager = Child<UIManager>(scene, root, "UIManager");
   gm->Confetti = Child<Confetti>(scene, root, "Confetti");
+  ConfettiTemplates::Fill(*gm->Confetti);
+  // Bursts at both sides of the view, in front of the camera.
+  for (float side : {-1.0f, 1.0f}) {
+    engine::Node* point = scene.CreateNode(side < 0 ? "ConfettiLeft" : "ConfettiRight", camera);
+    point->SetLocalPosition({side * 3.0f, -2.0f, 8.0f});
+    gm->Confetti->SpawnPointList.push_back(point);
+  }
   gm->DebuggingManager = Child<DebuggingManager>(scene, root, "DebuggingManager");
   gm->FacebookEventManager = Child<FacebookEventManager>(scene, root, "FacebookEventManager");
   return gm;

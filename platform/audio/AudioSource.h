@@ -13,7 +13,8 @@ namespace engine {
 // A source has one voice of its own and any number of one-shots: Play starts
 // the source's voice from the start of the clip and cuts whatever that voice was
 // playing; PlayOneShot adds a voice on top, so quick repeats overlap; Stop
-// silences every voice of the source.
+// silences every voice of the source. An installed output must stay alive
+// until Install(nullptr) or until every AudioSource is gone.
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;

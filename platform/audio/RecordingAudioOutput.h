@@ -4,7 +4,8 @@
 // play, so tests and the run report can hear what the game did. Like a real
 // mixer it has a fixed number of voices; a new one steals the oldest.
 //
-// The last HISTORY plays are kept, and a count per clip for the whole run.
+// The last HISTORY plays are kept, and a count per clip for the whole run. The
+// headless loop calls Advance with each frame's unscaled delta.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -23,6 +23,7 @@
 #include "platform/physics/detail/OverlapTest.h"
 #include "platform/physics/detail/PairFilter.h"
 #include "platform/physics/detail/QueryFilter.h"
+#include "platform/physics/detail/RayCaster.h"
 #include "platform/physics/detail/SlotBullet.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ namespace {
 constexpr std::uint32_t AWAKE_STEPS = 30;
 // Smallest half extent or radius a shape gets, so a node scaled to zero stays a valid shape.
 constexpr float MIN_EXTENT = 1e-4f;
+// A moving volume's broadphase box is this much larger than the volume, so the
+// tree is only updated every few steps instead of every step.
+constexpr float MOVING_MARGIN = 0.1f;
 // Where a slot's object waits while no collider uses it: far from any level.
 const btVector3 PARK_POSITION(0.0f, -1.0e6f, 0.0f);
 
@@ -246,7 +250,13 @@ void PhysicsWorld::Park(std::uint32_t s) {
   b.Object.setLinearVelocity(btVector3(0, 0, 0));
   b.Object.setAngularVelocity(btVector3(0, 0, 0));
   const btVector3 half(0.5f, 0.5f, 0.5f);
-  mBroadphase->setAabb(b.Object.getBroadphaseHandle(), PARK_POSITION - half, PARK_POSITION + half, mDispatcher.get());
+  btBroadphaseProxy* proxy = b.Object.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = 0;  // no layer: skipped by every tree walk
+  mBroadphase->setAabb(proxy, PARK_POSITION - half, PARK_POSITION + half, mDispatcher.get());
+}
+
+void PhysicsWorld::SetProxyLayer(std::uint32_t s, int layer) {
+  mBullet[s]->Object.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(1u << (layer & 31));
 }
 
 void PhysicsWorld::RegisterCollider(Collider& c) {
@@ -276,6 +286,7 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
               : mBodies[info.Body]->Owner->IsKinematic() ? SlotRole::Kinematic
                                                          : SlotRole::BodyPart;
   ApplyFlags(s);
+  SetProxyLayer(s, info.Layer);
   SyncSlot(s);
   SlotBullet& b = *mBullet[s];
   b.LastStepTransform = b.Object.getWorldTransform();
@@ -438,17 +449,34 @@ void PhysicsWorld::ApplyShape(std::uint32_t s) {
   if (b.Object.getCollisionShape() != chosen) b.Object.setCollisionShape(chosen);
 }
 
-void PhysicsWorld::UpdateSlotBounds(std::uint32_t s) {
+void PhysicsWorld::UpdateSlotBounds(std::uint32_t s, bool moving) {
   SlotInfo& info = mSlots[s];
   SlotBullet& b = *mBullet[s];
   btVector3 min, max;
   b.Shape()->getAabb(b.Object.getWorldTransform(), min, max);
   info.BoundsMin = ToGlm(min);
   info.BoundsMax = ToGlm(max);
-  // Like Bullet's own update: the box is padded by the contact threshold so
+  // Like Bullet's own update, the box is padded by the contact threshold so
   // contacts form just before the shapes touch.
-  const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-  mBroadphase->setAabb(b.Object.getBroadphaseHandle(), min - pad, max + pad, mDispatcher.get());
+  const btScalar pad = gContactBreakingThreshold;
+  btBroadphaseProxy* proxy = b.Object.getBroadphaseHandle();
+  if (moving) {
+    // Inside its loose box, and the box not grown far too big: the tree stays as it is.
+    const btVector3 inner(pad, pad, pad), outer(pad + 2 * MOVING_MARGIN, pad + 2 * MOVING_MARGIN, pad + 2 * MOVING_MARGIN);
+    const btVector3& lo = proxy->m_aabbMin;
+    const btVector3& hi = proxy->m_aabbMax;
+    const btVector3 innerMin = min - inner, innerMax = max + inner, outerMin = min - outer, outerMax = max + outer;
+    if (lo.x() <= innerMin.x() && lo.y() <= innerMin.y() && lo.z() <= innerMin.z() && hi.x() >= innerMax.x() &&
+        hi.y() >= innerMax.y() && hi.z() >= innerMax.z() && lo.x() >= outerMin.x() && lo.y() >= outerMin.y() &&
+        lo.z() >= outerMin.z() && hi.x() <= outerMax.x() && hi.y() <= outerMax.y() && hi.z() <= outerMax.z())
+      return;
+    const btVector3 loose(pad + MOVING_MARGIN, pad + MOVING_MARGIN, pad + MOVING_MARGIN);
+    mBroadphase->setAabb(proxy, min - loose, max + loose, mDispatcher.get());
+    return;
+  }
+  const btVector3 tight(pad, pad, pad);
+  mBroadphase->setAabb(proxy, min - tight, max + tight, mDispatcher.get());
+  mBroadphase->NotePlacement();
 }
 
 void PhysicsWorld::SyncSlot(std::uint32_t s) {
@@ -463,7 +491,8 @@ void PhysicsWorld::SyncSlot(std::uint32_t s) {
     shapeChanged = true;
   }
   b.Object.setWorldTransform(btTransform(ToBt(node.Rotation()), ToBt(node.TransformPoint(info.Owner->Center()))));
-  UpdateSlotBounds(s);
+  // A volume that moved in the last steps is moving: it gets a loose box.
+  UpdateSlotBounds(s, info.AwakeIndex != NONE);
   MarkDirty(s);
   info.LastMovedStep = mStepIndex;
   if (info.AwakeIndex == NONE) {
@@ -491,6 +520,7 @@ void PhysicsWorld::PollEntryAt(std::size_t i) {
   if (layer != e.Layer) {
     e.Layer = layer;
     mSlots[e.Slot].Layer = layer;
+    SetProxyLayer(e.Slot, layer);
     MarkDirty(e.Slot);
     if (mBodiesInWorld > 0) RefreshPairs(mBullet[e.Slot]->Object);
   }
@@ -514,7 +544,14 @@ void PhysicsWorld::SyncForQuery() {
     PollSlots(false);
     return;
   }
-  for (std::size_t i = 0; i < mAwake.size(); ++i) PollEntryAt(mSlots[mAwake[i]].PollIndex);
+  // Layers are read live by the query filters; only moves matter here.
+  for (std::size_t i = 0; i < mAwake.size(); ++i) {
+    PollEntry& e = mPoll[mSlots[mAwake[i]].PollIndex];
+    const std::uint64_t version = e.OwnerNode->TransformVersion();
+    if (version == e.Version) continue;
+    e.Version = version;
+    SyncSlot(e.Slot);
+  }
 }
 
 void PhysicsWorld::SyncTransforms() { PollSlots(false); }
@@ -907,7 +944,7 @@ void PhysicsWorld::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt) || mStepping) return;
   mStepping = true;
   ++mStepIndex;
-  if (getenv("DBG_TREE") && (mStepIndex == 2 || mStepIndex == 200)) mBroadphase->Debug(getenv("DBG_TREE")[0] == '1' && mStepIndex == 2);
+  mBroadphase->Maintain();
   PollSlots(true);
   PollBodies(dt);
   UpdateKinematicVelocities(dt);
@@ -939,7 +976,9 @@ void PhysicsWorld::RunTriggerPass() {
     const SlotInfo& a = mSlots[s];
     if (!a.Registered) continue;
     ++mStats.RetestedVolumes;
-    detail::LeafCollector::Collect(*mBroadphase, ToBt(a.BoundsMin), ToBt(a.BoundsMax), mLeaves);
+    const std::uint32_t mask = mLayerMasks[static_cast<std::size_t>(a.Layer)];
+    if (mask == 0) continue;
+    detail::LeafCollector::Collect(*mBroadphase, ToBt(a.BoundsMin), ToBt(a.BoundsMax), mLeaves, mask);
     SlotBullet& ba = *mBullet[s];
     for (btBroadphaseProxy* proxy : mLeaves) {
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -1013,7 +1052,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   SyncForQuery();
   const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
   detail::NearestRayCallback cb(filter);
-  mWorld->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  detail::RayCaster caster(mSlots, from, to, cb);
+  mBroadphase->rayTest(from, to, caster);
   if (!cb.hasHit()) return false;
   hit.HitCollider = mSlots[static_cast<std::size_t>(cb.m_collisionObject->getUserIndex2())].Owner;
   hit.Distance = cb.m_closestHitFraction * length;
@@ -1031,7 +1072,9 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
   SyncForQuery();
   const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
   detail::AllHitsRayCallback cb(filter, origin, dir, length, hits);
-  mWorld->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  detail::RayCaster caster(mSlots, from, to, cb);
+  mBroadphase->rayTest(from, to, caster);
   SortByDistance(hits);
   return hits.size();
 }
@@ -1075,7 +1118,7 @@ std::size_t PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& h
   const btTransform t(ToBt(glm::normalize(rotation)), ToBt(center));
   btVector3 min, max;
   box.getAabb(t, min, max);
-  detail::LeafCollector::Collect(*mBroadphase, min, max, mLeaves);
+  detail::LeafCollector::Collect(*mBroadphase, min, max, mLeaves, layerMask);
   const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
   mSlotScratch.clear();
   for (btBroadphaseProxy* proxy : mLeaves) {
@@ -1105,7 +1148,7 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, s
   t.setOrigin(ToBt(center));
   btVector3 min, max;
   sphere.getAabb(t, min, max);
-  detail::LeafCollector::Collect(*mBroadphase, min, max, mLeaves);
+  detail::LeafCollector::Collect(*mBroadphase, min, max, mLeaves, layerMask);
   const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
   mSlotScratch.clear();
   for (btBroadphaseProxy* proxy : mLeaves) {

@@ -157,7 +157,8 @@ class PhysicsWorld : public SceneSystem {
   void SyncForQuery();
   void SyncSlot(std::uint32_t s);
   void ApplyShape(std::uint32_t s);
-  void UpdateSlotBounds(std::uint32_t s);
+  void UpdateSlotBounds(std::uint32_t s, bool moving);
+  void SetProxyLayer(std::uint32_t s, int layer);
   void ApplyFlags(std::uint32_t s);
   void SetRole(std::uint32_t s, detail::SlotRole role);
   void MarkDirty(std::uint32_t s);

@@ -1,15 +1,21 @@
 #pragma once
-// Bullet's dynamic AABB tree, finding pairs the way this world needs them. Only
-// pairs with an awake dynamic body matter to the solver (trigger overlaps are the
-// world's own pass), so instead of colliding the whole tree with itself each step
-// we query the tree around each awake body. Bullet's stock step also moves
-// proxies between a "moving" and a "resting" tree as they start and stop, which
-// costs a node allocation per move; here every proxy stays in one tree and is
-// updated in place.
+// Bullet's dynamic AABB tree, kept the way this world uses it.
+//
+// Pairs: only pairs with an awake dynamic body matter to the solver (trigger
+// overlaps are the world's own pass), so instead of colliding the whole tree
+// with itself each step we query the tree around each awake body. Bullet's stock
+// step also moves proxies between a "moving" and a "resting" tree as they start
+// and stop, which costs node allocations; here every proxy stays in one tree.
+//
+// Shape of the tree: Bullet inserts a leaf by walking down towards the nearer
+// child and never rebalances. Volumes placed in track order (a level loading
+// row by row, banknotes printed as the machine advances) then grow a tree as
+// deep as a list. After enough such placements the tree is rebuilt top-down by
+// median splits, reusing its own nodes, so the rebuild allocates nothing.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -26,12 +32,18 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     mLeaves.reserve(64);
   }
 
-  void Debug(bool rebuild) {
-    fprintf(stderr, "depth %d leaves %d\n", btDbvt::maxdepth(m_sets[0].m_root), m_sets[0].m_leaves);
-    if (rebuild) { m_sets[0].optimizeTopDown(); fprintf(stderr, "after depth %d\n", btDbvt::maxdepth(m_sets[0].m_root)); }
+  // A proxy was placed somewhere new (not a small step of a moving volume).
+  void NotePlacement() { ++mPlacements; }
+
+  // Rebuilds the tree once placements reach a quarter of its size.
+  void Maintain() {
+    const int leaves = m_sets[0].m_leaves;
+    if (mPlacements < 64 || mPlacements * 4 < leaves) return;
+    mPlacements = 0;
+    Rebuild(m_sets[0]);
   }
+
   void calculateOverlappingPairs(btDispatcher* dispatcher) override {
-    m_sets[0].optimizeIncremental(1);
     for (std::uint32_t r : mBodyList) {
       BodyRecord& rec = *mBodies[r];
       if (!rec.InWorld || !rec.Body.isActive()) continue;
@@ -52,9 +64,63 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   }
 
  private:
+  void Rebuild(btDbvt& tree) {
+    if (!tree.m_root || tree.m_root->isleaf()) return;
+    mLeafNodes.clear();
+    mInner.clear();
+    mStack.clear();
+    mStack.push_back(tree.m_root);
+    while (!mStack.empty()) {
+      btDbvtNode* n = mStack.back();
+      mStack.pop_back();
+      if (n->isleaf()) {
+        mLeafNodes.push_back(n);
+      } else {
+        mInner.push_back(n);
+        mStack.push_back(n->childs[0]);
+        mStack.push_back(n->childs[1]);
+      }
+    }
+    tree.m_root = Build(0, mLeafNodes.size(), nullptr);
+  }
+
+  // A binary tree over n leaves has n - 1 inner nodes: exactly the ones collected.
+  btDbvtNode* Build(std::size_t begin, std::size_t end, btDbvtNode* parent) {
+    if (end - begin == 1) {
+      btDbvtNode* leaf = mLeafNodes[begin];
+      leaf->parent = parent;
+      return leaf;
+    }
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (std::size_t i = begin; i < end; ++i) {
+      const btVector3 c = mLeafNodes[i]->volume.Center();
+      lo.setMin(c);
+      hi.setMax(c);
+    }
+    const int axis = (hi - lo).maxAxis();
+    const std::size_t mid = begin + (end - begin) / 2;
+    std::nth_element(mLeafNodes.begin() + static_cast<std::ptrdiff_t>(begin),
+                     mLeafNodes.begin() + static_cast<std::ptrdiff_t>(mid),
+                     mLeafNodes.begin() + static_cast<std::ptrdiff_t>(end),
+                     [axis](const btDbvtNode* a, const btDbvtNode* b) {
+                       return a->volume.Center()[axis] < b->volume.Center()[axis];
+                     });
+    btDbvtNode* node = mInner.back();
+    mInner.pop_back();
+    node->parent = parent;
+    node->childs[0] = Build(begin, mid, node);
+    node->childs[1] = Build(mid, end, node);
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+  }
+
   const std::vector<std::uint32_t>& mBodyList;
   const std::vector<std::unique_ptr<BodyRecord>>& mBodies;
   std::vector<btBroadphaseProxy*> mLeaves;
+  std::vector<btDbvtNode*> mLeafNodes;
+  std::vector<btDbvtNode*> mInner;
+  std::vector<btDbvtNode*> mStack;
+  int mPlacements = 0;
 };
 
 }  // namespace engine::detail

@@ -1,0 +1,227 @@
+#include "platform/desktop/MeshPass.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+
+namespace {
+
+const char* VERTEX = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform int uShaping;  // 0 rigid, 1 rounded box, 2 capsule
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+  mat3 M = mat3(iM0.xyz, iM1.xyz, iM2.xyz);
+  vec3 s = max(vec3(length(iM0.xyz), length(iM1.xyz), length(iM2.xyz)), vec3(1e-6));
+  vec3 local;
+  vec3 n;
+  if (uShaping == 1) {
+    // Corners keep their radius however the box is stretched.
+    float r = clamp(iParams.x, 0.0, 0.5) * min(s.x, min(s.y, s.z));
+    local = (sign(aPos) * (0.5 * s - r) + aNormal * r) / s;
+    n = aNormal / s;
+  } else if (uShaping == 2) {
+    float r = 0.5 * min(s.x, s.z);
+    float halfHeight = 0.5 * s.y;
+    vec3 p = vec3(aNormal.x * 0.5 * s.x,
+                  sign(aPos.y) * max(halfHeight - r, 0.0) + aNormal.y * min(r, halfHeight),
+                  aNormal.z * 0.5 * s.z);
+    local = p / s;
+    n = aNormal / s;
+  } else {
+    local = aPos;
+    n = aNormal / (s * s);
+  }
+  vec3 world = M * local + iM3.xyz;
+  vWorld = world;
+  vNormal = M * n;
+  vColor = iColor;
+  vParams = iParams;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* FRAGMENT = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vParams;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbientTop;
+uniform vec3 uAmbientBottom;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uTransparent;
+out vec4 fragColor;
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCameraPos - vWorld);
+  vec3 base = toLinear(vColor.rgb);
+  vec3 color;
+  float facing = max(dot(n, v), 0.0);
+  if (vParams.z > 0.5) {
+    color = base;
+  } else {
+    float ndl = dot(n, uLightDir);
+    float wrap = ndl * 0.5 + 0.5;
+    vec3 ambient = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
+    float smoothness = clamp(vParams.y, 0.0, 1.0);
+    vec3 h = normalize(uLightDir + v);
+    float spec = pow(max(dot(n, h), 0.0), mix(10.0, 120.0, smoothness)) * smoothness * 0.7 * step(0.0, ndl);
+    float rim = pow(1.0 - facing, 3.0) * 0.22;
+    color = base * (ambient + uLightColor * (max(ndl, 0.0) * 0.75 + wrap * wrap * 0.25)) + uLightColor * spec +
+            rim * uAmbientTop;
+  }
+  float alpha = vColor.a;
+  if (uTransparent > 0.5) {
+    // Glass shows more of itself at grazing angles.
+    alpha = mix(alpha, 1.0, pow(1.0 - facing, 4.0) * 0.6);
+  }
+  float fog = smoothstep(uFog.x, uFog.y, length(vWorld - uCameraPos)) * 0.85;
+  color = mix(color, toLinear(uFogColor), fog);
+  fragColor = vec4(pow(color, vec3(1.0 / 2.2)), alpha);
+}
+)";
+
+glm::vec3 Linear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+  if (mInstanceBuffer) glDeleteBuffers(1, &mInstanceBuffer);
+}
+
+bool MeshPass::Create(const MeshLibrary& meshes, std::string& error) {
+  mMeshes = &meshes;
+  if (!mProgram.Build("mesh", VERTEX, FRAGMENT, error)) return false;
+  uViewProj = mProgram.Uniform("uViewProj");
+  uShaping = mProgram.Uniform("uShaping");
+  uLightDir = mProgram.Uniform("uLightDir");
+  uLightColor = mProgram.Uniform("uLightColor");
+  uCameraPos = mProgram.Uniform("uCameraPos");
+  uAmbientTop = mProgram.Uniform("uAmbientTop");
+  uAmbientBottom = mProgram.Uniform("uAmbientBottom");
+  uFogColor = mProgram.Uniform("uFogColor");
+  uFog = mProgram.Uniform("uFog");
+  uTransparent = mProgram.Uniform("uTransparent");
+  glGenBuffers(1, &mInstanceBuffer);
+  for (auto& v : mOpaque) v.reserve(256);
+  mTransparent.reserve(256);
+  mUpload.reserve(1024);
+  return true;
+}
+
+void MeshPass::Begin() {
+  for (auto& v : mOpaque) v.clear();
+  mTransparent.clear();
+}
+
+int MeshPass::OpaqueCount() const {
+  int n = 0;
+  for (const auto& v : mOpaque) n += static_cast<int>(v.size());
+  return n;
+}
+
+void MeshPass::Upload() {
+  // Far first, so nearer glass blends over what lies behind it.
+  std::sort(mTransparent.begin(), mTransparent.end(),
+            [](const Transparent& a, const Transparent& b) { return a.Depth > b.Depth; });
+  mUpload.clear();
+  for (int m = 0; m < MeshLibrary::MESH_COUNT; ++m) {
+    mOpaqueFirst[m] = static_cast<int>(mUpload.size());
+    mUpload.insert(mUpload.end(), mOpaque[m].begin(), mOpaque[m].end());
+  }
+  mTransparentFirst = static_cast<int>(mUpload.size());
+  for (const Transparent& t : mTransparent) mUpload.push_back(t.Instance);
+  if (mUpload.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
+  const std::size_t bytes = mUpload.size() * sizeof(MeshInstance);
+  if (bytes > mBufferCapacity) {
+    mBufferCapacity = std::max(bytes, mBufferCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBufferCapacity), nullptr, GL_DYNAMIC_DRAW);
+  } else {
+    // Orphan the old contents so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBufferCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mUpload.data());
+}
+
+void MeshPass::SetUniforms(const FrameView& view, bool transparent) {
+  mProgram.Use();
+  glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+  const glm::vec3 light = glm::normalize(view.LightDirection);
+  glUniform3fv(uLightDir, 1, glm::value_ptr(light));
+  const glm::vec3 lightColor = Linear(view.LightColor) * 0.95f;
+  glUniform3fv(uLightColor, 1, glm::value_ptr(lightColor));
+  glUniform3fv(uCameraPos, 1, glm::value_ptr(view.CameraPosition));
+  // A bright sky-tinted fill from above and a warm bounce from below keep
+  // shaded sides colourful instead of grey.
+  const glm::vec3 top = Linear(glm::mix(glm::vec3(view.SkyTop), glm::vec3(1.0f), 0.55f)) * 0.62f;
+  const glm::vec3 bottom = Linear(glm::vec3(0.95f, 0.88f, 0.78f)) * 0.36f;
+  glUniform3fv(uAmbientTop, 1, glm::value_ptr(top));
+  glUniform3fv(uAmbientBottom, 1, glm::value_ptr(bottom));
+  const glm::vec3 fogColor(view.SkyBottom);
+  glUniform3fv(uFogColor, 1, glm::value_ptr(fogColor));
+  glUniform2f(uFog, view.FogStart, view.FogEnd);
+  glUniform1f(uTransparent, transparent ? 1.0f : 0.0f);
+}
+
+void MeshPass::DrawOpaque(const FrameView& view, RenderStats& stats) {
+  if (mTransparentFirst == 0) return;
+  SetUniforms(view, false);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  for (int m = 0; m < MeshLibrary::MESH_COUNT; ++m) {
+    const int count = static_cast<int>(mOpaque[m].size());
+    if (!count) continue;
+    const auto mesh = static_cast<PrimitiveMesh>(m);
+    if (mMeshes->DoubleSided(mesh)) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(mesh)));
+    mMeshes->Draw(mesh, mInstanceBuffer, mOpaqueFirst[m], count, stats);
+    stats.MeshInstances += count;
+  }
+}
+
+void MeshPass::DrawTransparent(const FrameView& view, RenderStats& stats) {
+  if (mTransparent.empty()) return;
+  SetUniforms(view, true);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // Back faces are left out: a glass box shows its near side over what is inside.
+  std::size_t i = 0;
+  while (i < mTransparent.size()) {
+    std::size_t j = i + 1;
+    while (j < mTransparent.size() && mTransparent[j].Mesh == mTransparent[i].Mesh) ++j;
+    const PrimitiveMesh mesh = mTransparent[i].Mesh;
+    if (mMeshes->DoubleSided(mesh)) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(mesh)));
+    mMeshes->Draw(mesh, mInstanceBuffer, mTransparentFirst + static_cast<int>(i), static_cast<int>(j - i), stats);
+    i = j;
+  }
+  stats.MeshInstances += static_cast<int>(mTransparent.size());
+  stats.TransparentInstances += static_cast<int>(mTransparent.size());
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

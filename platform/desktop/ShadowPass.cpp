@@ -1,0 +1,133 @@
+#include "platform/desktop/ShadowPass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+
+namespace {
+
+const char* VERTEX = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 iCenter;
+layout(location = 2) in vec3 iHalf;
+layout(location = 3) in float iStrength;
+uniform mat4 uViewProj;
+uniform float uReach;
+flat out vec3 vCenter;
+flat out vec3 vHalf;
+flat out float vStrength;
+void main() {
+  // The volume spans from just above the caster's bottom down to its reach,
+  // wide enough for the blob's soft edge and its spread with distance.
+  float bottom = iCenter.y - iHalf.y;
+  float top = bottom + min(iHalf.y * 0.6, 0.5);
+  float low = bottom - uReach;
+  vec2 halfWidth = iHalf.xz * (1.35 + 0.25 * uReach) + vec2(0.05);
+  vec3 p = vec3(iCenter.x + aPos.x * 2.0 * halfWidth.x, mix(low, top, aPos.y + 0.5), iCenter.z + aPos.z * 2.0 * halfWidth.y);
+  vCenter = iCenter;
+  vHalf = iHalf;
+  vStrength = iStrength;
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* FRAGMENT = R"(
+flat in vec3 vCenter;
+flat in vec3 vHalf;
+flat in float vStrength;
+uniform mat4 uInverseViewProj;
+uniform vec2 uViewport;
+uniform sampler2D uDepth;
+uniform float uReach;
+out vec4 fragColor;
+void main() {
+  float depth = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;
+  if (depth >= 1.0) discard;  // sky
+  vec4 ndc = vec4(gl_FragCoord.xy / uViewport * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+  vec4 w = uInverseViewProj * ndc;
+  vec3 p = w.xyz / w.w;
+  float bottom = vCenter.y - vHalf.y;
+  float below = bottom - p.y;
+  // Surfaces above the caster's base (its own sides, things beside it) stay lit.
+  if (below < -min(vHalf.y * 0.5, 0.4) || below > uReach) discard;
+  float spread = 1.0 + max(below, 0.0) * 0.25;
+  vec2 d = (p.xz - vCenter.xz) / (max(vHalf.xz, vec2(0.05)) * 1.1 * spread);
+  float e = length(d);
+  float blob = 1.0 - smoothstep(0.25, 1.0, e);
+  float fade = 1.0 - smoothstep(0.0, uReach, max(below, 0.0));
+  float a = blob * fade * vStrength * 0.5 / spread;
+  if (a <= 0.002) discard;
+  fragColor = vec4(0.10, 0.12, 0.28, a);
+}
+)";
+
+}  // namespace
+
+ShadowPass::~ShadowPass() {
+  if (mVao) glDeleteVertexArrays(1, &mVao);
+  if (mInstanceBuffer) glDeleteBuffers(1, &mInstanceBuffer);
+}
+
+bool ShadowPass::Create(const MeshLibrary& meshes, std::string& error) {
+  mMeshes = &meshes;
+  if (!mProgram.Build("shadow", VERTEX, FRAGMENT, error)) return false;
+  uViewProj = mProgram.Uniform("uViewProj");
+  uInverseViewProj = mProgram.Uniform("uInverseViewProj");
+  uViewport = mProgram.Uniform("uViewport");
+  uDepth = mProgram.Uniform("uDepth");
+  uReach = mProgram.Uniform("uReach");
+  glGenBuffers(1, &mInstanceBuffer);
+  mCasters.reserve(512);
+  return true;
+}
+
+void ShadowPass::Draw(const FrameView& view, GLuint depthTexture, RenderStats& stats) {
+  if (mCasters.empty() || !view.HasCamera) return;
+  glBindVertexArray(mMeshes->CubeVertexArray());
+  glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
+  const std::size_t bytes = mCasters.size() * sizeof(ShadowCaster);
+  if (bytes > mCapacity) mCapacity = std::max(bytes, mCapacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity), nullptr, GL_DYNAMIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mCasters.data());
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
+                        reinterpret_cast<const void*>(offsetof(ShadowCaster, Center)));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
+                        reinterpret_cast<const void*>(offsetof(ShadowCaster, Half)));
+  glVertexAttribDivisor(2, 1);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
+                        reinterpret_cast<const void*>(offsetof(ShadowCaster, Strength)));
+  glVertexAttribDivisor(3, 1);
+
+  mProgram.Use();
+  glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+  glUniformMatrix4fv(uInverseViewProj, 1, GL_FALSE, glm::value_ptr(view.InverseViewProjection));
+  glUniform2f(uViewport, static_cast<float>(view.Viewport.x), static_cast<float>(view.Viewport.y));
+  glUniform1f(uReach, REACH);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, depthTexture);
+  glUniform1i(uDepth, 0);
+
+  // Back faces only and no depth test: the blob shows even with the camera
+  // inside its volume, and each pixel is shaded once per blob.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDrawElementsInstanced(GL_TRIANGLES, mMeshes->CubeIndexCount(), GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(mCasters.size()));
+  ++stats.DrawCalls;
+  stats.ShadowBlobs += static_cast<int>(mCasters.size());
+  glCullFace(GL_BACK);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine

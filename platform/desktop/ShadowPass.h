@@ -1,0 +1,51 @@
+#pragma once
+// Soft blob shadows. Each caster is a soft ellipse under its footprint that
+// darkens whatever surface lies below it, whatever its height: a decal box is
+// drawn under the caster and every covered pixel finds its world position from
+// the depth of the opaque pass, so a blob lies on the track, a step or a
+// platform alike. All blobs go out in one instanced draw call.
+#include <string>
+#include <vector>
+
+#include "platform/desktop/FrameView.h"
+#include "platform/desktop/MeshLibrary.h"
+#include "platform/desktop/RenderStats.h"
+#include "platform/desktop/ShaderProgram.h"
+
+namespace engine {
+
+struct ShadowCaster {
+  glm::vec3 Center;  // of the caster's world bounds
+  glm::vec3 Half;    // half extents of the bounds
+  float Strength;    // 1 for opaque casters, less for glass
+};
+
+class ShadowPass {
+ public:
+  // Casters wider than this get no blob (floors and walls).
+  static constexpr float MAX_CASTER_HALF_WIDTH = 6.0f;
+  // How far below its caster a blob still shows (fading out on the way).
+  static constexpr float REACH = 5.0f;
+
+  ShadowPass() = default;
+  ~ShadowPass();
+  ShadowPass(const ShadowPass&) = delete;
+  ShadowPass& operator=(const ShadowPass&) = delete;
+
+  bool Create(const MeshLibrary& meshes, std::string& error);
+  void Begin() { mCasters.clear(); }
+  void Add(const ShadowCaster& c) { mCasters.push_back(c); }
+  int Count() const { return static_cast<int>(mCasters.size()); }
+  // The colour target must be bound without the depth texture, which is read.
+  void Draw(const FrameView& view, GLuint depthTexture, RenderStats& stats);
+
+ private:
+  const MeshLibrary* mMeshes = nullptr;
+  ShaderProgram mProgram;
+  GLint uViewProj = -1, uInverseViewProj = -1, uViewport = -1, uDepth = -1, uReach = -1;
+  GLuint mVao = 0, mInstanceBuffer = 0;
+  std::size_t mCapacity = 0;
+  std::vector<ShadowCaster> mCasters;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Walks Bullet's tree along a ray and tests the volumes it meets. Boxes, the
+// common case (banknotes, floors, gates), are tested exactly with Bullet's
+// slab test in the box's own frame; other shapes go through Bullet's general
+// ray test. A cheap test against the volume's exact bounds comes first, because
+// the tree holds padded boxes.
+#include <btBulletCollisionCommon.h>
+
+#include <vector>
+
+#include "platform/physics/detail/SlotInfo.h"
+
+namespace engine::detail {
+
+class RayCaster : public btBroadphaseRayCallback {
+ public:
+  RayCaster(const std::vector<SlotInfo>& slots, const btVector3& from, const btVector3& to,
+            btCollisionWorld::RayResultCallback& result)
+      : mSlots(slots), mFrom(from), mTo(to), mResult(result) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+    }
+    m_lambda_max = dir.dot(to - from);
+    mFromTransform.setIdentity();
+    mFromTransform.setOrigin(from);
+    mToTransform.setIdentity();
+    mToTransform.setOrigin(to);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (mResult.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!mResult.needsCollision(object->getBroadphaseHandle())) return true;
+    const SlotInfo& s = mSlots[static_cast<std::size_t>(object->getUserIndex2())];
+    btScalar bound = mResult.m_closestHitFraction;
+    btVector3 unused;
+    if (!btRayAabb(mFrom, mTo, btVector3(s.BoundsMin.x, s.BoundsMin.y, s.BoundsMin.z),
+                   btVector3(s.BoundsMax.x, s.BoundsMax.y, s.BoundsMax.z), bound, unused))
+      return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& t = object->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btTransform inverse = t.inverse();
+      btScalar fraction = mResult.m_closestHitFraction;
+      btVector3 normal(0, 0, 0);
+      // A zero normal means the ray starts inside: not a hit, as for every shape.
+      if (!btRayAabb(inverse * mFrom, inverse * mTo, -half, half, fraction, normal) || normal.isZero() ||
+          !(fraction < mResult.m_closestHitFraction))
+        return true;
+      btCollisionWorld::LocalRayResult hit(object, nullptr, t.getBasis() * normal, fraction);
+      mResult.addSingleResult(hit, true);
+      return true;
+    }
+    btCollisionWorld::rayTestSingle(mFromTransform, mToTransform, object, shape, t, mResult);
+    return true;
+  }
+
+ private:
+  const std::vector<SlotInfo>& mSlots;
+  btVector3 mFrom;
+  btVector3 mTo;
+  btTransform mFromTransform;
+  btTransform mToTransform;
+  btCollisionWorld::RayResultCallback& mResult;
+};
+
+}  // namespace engine::detail
