@@ -40,6 +40,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, int& exitCode) {
       });
   app.add_option("--report", out.ReportFile, "Write a JSON report of the run to FILE at exit");
   app.add_option("--screenshot-dir", out.ScreenshotDir, "Folder for screenshots");
+  app.add_option("--screenshot", out.Screenshot,
+                 "Window only: run --seconds S (default 3) simulated seconds, save the frame as a PNG FILE, exit");
   app.add_option("--log-level", out.LogLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
   app.add_option("--fixed-step", out.FixedStep, "Seconds per headless frame (default 1/60)")

@@ -18,6 +18,7 @@ struct CommandLine {
   std::vector<std::string> Sets;
   std::string ReportFile;
   std::string ScreenshotDir;
+  std::string Screenshot;  // window only: save the frame here after --seconds and exit
   std::string LogLevel = "info";
   double FixedStep = 1.0 / 60.0;
 };

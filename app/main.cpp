@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "app/WindowedLoop.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioOutput.h"
@@ -84,6 +85,21 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
   return r;
 }
 
+// Prints the run's summary line and writes the report when asked; the exit code.
+int FinishRun(const GameSession& session, const CommandLine& cl, double wall) {
+  const auto report = MakeReport(session, cl, wall);
+  std::cout << "cashpress: " << report["frames"] << " frames, " << report["simulated_seconds"].get<double>()
+            << " s simulated in " << wall << " s, levels completed " << session.LevelsCompleted() << "\n";
+  if (!cl.ReportFile.empty()) {
+    std::ofstream out(cl.ReportFile, std::ios::trunc);
+    if (!out || !(out << report.dump(2) << "\n")) {
+      std::cerr << "cashpress: --report '" << cl.ReportFile << "' cannot be written\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int RunHeadless(const CommandLine& cl, const std::string& assets) {
   GameSession::Options opts;
   opts.AssetsDir = assets;
@@ -105,19 +121,9 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
     if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) break;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-
-  const auto report = MakeReport(session, cl, wall);
+  const int rc = FinishRun(session, cl, wall);
   engine::AudioOutput::Install(nullptr);
-  std::cout << "cashpress: " << report["frames"] << " frames, " << report["simulated_seconds"].get<double>()
-            << " s simulated in " << wall << " s, levels completed " << session.LevelsCompleted() << "\n";
-  if (!cl.ReportFile.empty()) {
-    std::ofstream out(cl.ReportFile, std::ios::trunc);
-    if (!out || !(out << report.dump(2) << "\n")) {
-      std::cerr << "cashpress: --report '" << cl.ReportFile << "' cannot be written\n";
-      return 1;
-    }
-  }
-  return 0;
+  return rc;
 }
 
 }  // namespace
@@ -143,11 +149,27 @@ int main(int argc, char** argv) {
   engine::AnalyticsSink::Instance().Open((fs::path(cl.DataDir) / "analytics.jsonl").string());
   JsonConverter::SetDataFolder(cl.DataDir);
 
-  if (!cl.Headless) {
-    // The window front end is not part of this build yet.
-    spdlog::info("no window front end in this build; running headless");
+  if (cl.Headless && !cl.Screenshot.empty()) {
+    std::cerr << "cashpress: --screenshot needs the window; drop --headless\n";
+    return 2;
   }
-  const int rc = RunHeadless(cl, assets);
+  int rc = 0;
+  bool ran = false;
+  if (!cl.Headless) {
+    const WindowedOutcome w = RunWindowed(
+        cl, assets, [&cl](const GameSession& s, double wall) { return FinishRun(s, cl, wall); });
+    if (w.Opened) {
+      rc = w.ExitCode;
+      ran = true;
+    } else if (!cl.Screenshot.empty()) {
+      // Falling back would exit 0 without the picture that was asked for.
+      std::cerr << "cashpress: no window (" << w.Reason << "); --screenshot needs a display\n";
+      return 1;
+    } else {
+      std::cout << "cashpress: no window (" << w.Reason << "); running headless\n";
+    }
+  }
+  if (!ran) rc = RunHeadless(cl, assets);
   engine::KeyValueStore::Instance().Save();
   engine::KeyValueStore::Instance().Close();
   return rc;

@@ -107,19 +107,18 @@ void CameraManager::Blend(const CameraOption& option) {
   const float time = std::max(0.0f, option.Time);
 
   // The lens uses the library's default ease, whatever the setting says.
-  engine::Tween fov = tweens.To([cam] { return cam->FieldOfView; }, [cam](float v) { cam->FieldOfView = v; },
-                                option.FOV, time);
+  engine::Tween fov =
+      tweens.To([cam] { return cam->FieldOfView; }, [cam](float v) { cam->FieldOfView = v; }, option.FOV, time);
   Track(FOV_CHANNEL, fov);
 
-  engine::Tween offset = tweens.To([cam] { return cam->Offset; }, [cam](const glm::vec3& v) { cam->Offset = v; },
-                                   option.Offset, time);
+  engine::Tween offset =
+      tweens.To([cam] { return cam->Offset; }, [cam](const glm::vec3& v) { cam->Offset = v; }, option.Offset, time);
   offset.SetEase(option.Ease);
   Track(OFFSET_CHANNEL, offset);
 
   if (option.isLookAt) {
-    engine::Tween aim =
-        tweens.To([cam] { return cam->TrackedObjectOffset; },
-                  [cam](const glm::vec3& v) { cam->TrackedObjectOffset = v; }, option.Angle, time);
+    engine::Tween aim = tweens.To([cam] { return cam->TrackedObjectOffset; },
+                                  [cam](const glm::vec3& v) { cam->TrackedObjectOffset = v; }, option.Angle, time);
     aim.SetEase(option.Ease);
     Track(AIM_CHANNEL, aim);
   } else {
@@ -150,8 +149,8 @@ void CameraManager::ShakeCamera(float intensity, float time) {
   tweens.Kill(&mShakeKey);
   cam->AmplitudeGain = intensity;
   tweens
-      .To([cam] { return cam->AmplitudeGain; }, [cam](float v) { cam->AmplitudeGain = v; }, 0.0f,
-          std::max(0.0f, time), &mShakeKey)
+      .To([cam] { return cam->AmplitudeGain; }, [cam](float v) { cam->AmplitudeGain = v; }, 0.0f, std::max(0.0f, time),
+          &mShakeKey)
       .SetEase(engine::Ease::Linear);
 }
 

@@ -1,26 +1,362 @@
 #include "runner/Player.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
+#include <cmath>
+
+#include "config/RemoteConfigManager.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "core/enums/CameraTypes.h"
+#include "core/enums/CharacterStates.h"
+#include "core/enums/IncrementalTypes.h"
+#include "level/LevelEnd.h"
+#include "level/Level.h"
+#include "level/LevelManager.h"
+#include "machine/Collector.h"
+#include "machine/Machine.h"
+#include "machine/PipeObject.h"
+#include "minigame/Milestone.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Scene.h"
+#include "platform/tween/TweenManager.h"
+#include "runner/CameraManager.h"
+#include "runner/PlayerStateMachine.h"
+#include "save/JsonConverter.h"
+#include "save/PlayerManager.h"
+#include "services/CustomEventManager.h"
+#include "services/VibrationsManager.h"
+
+namespace {
+constexpr float MIN_STAMP_INTERVAL = 0.2f;
+constexpr float PIPE_X = -5.2f;
+constexpr float PIPE_X_LEVEL_END = -7.5f;
+constexpr float LEVEL_END_EXTRA_BOUNDARY = 2.3f;
+constexpr float JUMP_DISTANCE = 9.0f;
+constexpr float JUMP_POWER = 2.5f;
+constexpr float JUMP_TIME = 1.1f;
+}  // namespace
+
+Player::Player() = default;
+Player::~Player() = default;
 
 void Player::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
-  Idle();
-}
+  if (Machine) Machine->Initialize(gameManager);
+  if (Collector) Collector->Initialize(gameManager);
+  if (PipeObject) PipeObject->Initialize(gameManager);
+  mSubscriptions += gameManager->OnRestartGame.Subscribe([this] { Idle(); });
 
-void Player::StartGame() {
-  CanMoveForward = true;
+  PlayerStateMachine = std::make_unique<::PlayerStateMachine>(this);
+  PlayerStateMachine->ChangeStateTo(CharacterStates::Idle, false);
+
+  if (const RemoteConfigManager* rc = gameManager->RemoteConfigManager) {
+    Speed = rc->GetForwardSpeed();
+    LevelEndSpeed = rc->GetLevelEndForwardSpeed();
+    SwipeSpeed = rc->GetSwipeSpeed();
+  }
   CanMoveHorizontal = true;
+  MoveHorizontal(0.0f);
+  CanMoveHorizontal = false;
+
+  if (Machine) {
+    Machine->TotalMoney = static_cast<float>(StartingMoney());
+    Machine->UpdateDisplay(Machine->TotalMoney);
+  }
 }
 
-void Player::Idle() {
-  CanMoveForward = false;
-  CanMoveHorizontal = false;
+int Player::StartingMoney() const {
+  const GameManager* gm = GetGameManager();
+  if (!gm || !gm->RemoteConfigManager || !gm->JsonConverter) return 0;
+  const auto& upgrades = gm->JsonConverter->PlayerData.IncrementalData;
+  const int index = static_cast<int>(IncrementalTypes::StartingMoney);
+  const int level = index < static_cast<int>(upgrades.size()) ? upgrades[index].Level : 1;
+  const int amount = static_cast<int>(std::nearbyint(gm->RemoteConfigManager->GetIncStartingMoneyIncreaseAmount()));
+  return amount * (level - 1);
+}
+
+void Player::Update() {
+  if (CanMoveForward) MoveForward((LevelEnd ? LevelEndSpeed : Speed) * GetTime().DeltaTime);
+}
+
+void Player::MoveForward(float d) {
+  engine::Node* self = GetTransform();
+  self->SetPosition(self->Position() + glm::vec3(0, 0, d));
+  if (Pipe) Pipe->SetPosition(Pipe->Position() + glm::vec3(0, 0, d));
+  if (PipeLong) {
+    glm::vec3 s = PipeLong->LocalScale();
+    s.z -= d;
+    PipeLong->SetLocalScale(s);
+  }
+  if (!LevelEnd && Fourth) Fourth->SetPosition(Fourth->Position() - glm::vec3(0, 0, d));
 }
 
 void Player::MoveHorizontal(float delta) {
   if (!CanMoveHorizontal) return;
   engine::Node* self = GetTransform();
   glm::vec3 p = self->Position();
-  p.x = std::clamp(p.x + SwipeSpeed * delta, -Boundary, Boundary);
+  p.x += SwipeSpeed * delta;
+  const float limit = LevelEnd ? Boundary + LEVEL_END_EXTRA_BOUNDARY : Boundary;
+  p.x = std::clamp(p.x, -limit, limit);
   self->SetPosition(p);
+
+  if (Pipe) {
+    glm::vec3 pp = Pipe->Position();
+    pp.x = LevelEnd ? PIPE_X_LEVEL_END : PIPE_X;
+    Pipe->SetPosition(pp);
+  }
+  if (PipeShort) PipeShort->SetLocalScale({p.x + 4.0f + (LevelEnd ? LEVEL_END_EXTRA_BOUNDARY : 0.0f), 1.0f, 1.0f});
+  for (engine::Node* joint : {First, Zero}) {
+    if (!joint) continue;
+    glm::vec3 jp = joint->Position();
+    jp.x = p.x;
+    joint->SetPosition(jp);
+  }
+  if (cam && GetGameManager() && GetGameManager()->CameraManager) {
+    const CameraOption platform = GetGameManager()->CameraManager->GetCameraOption(CameraTypes::Platform);
+    cam->Offset.x = platform.Offset.x - 0.25f * p.x;
+  }
+}
+
+float Player::StampWait() const {
+  float ratio = 0.05f;
+  int upgrades = 0;
+  if (const GameManager* gm = GetGameManager()) {
+    if (gm->RemoteConfigManager) ratio = gm->RemoteConfigManager->GetNewMachinePressRateRatio();
+    if (gm->JsonConverter) upgrades = gm->JsonConverter->PlayerData.MachineUpgradeLevel;
+  }
+  return std::max(MIN_STAMP_INTERVAL, StampInterval * (1.0f - ratio * static_cast<float>(upgrades)));
+}
+
+void Player::UpdatePressRate(int amount) {
+  StampInterval = std::clamp(StampInterval - 2.0f * static_cast<float>(amount) / 100.0f, MIN_STAMP_INTERVAL,
+                             Constants::DEFAULT_STAMP_INTERVAL);
+}
+
+engine::Routine Player::StampRoutine() {
+  if (Machine) {
+    engine::Node* m = Machine->GetNode();
+    engine::TweenManager& tm = engine::TweenManager::Of(m);
+    engine::Sequence seq = tm.CreateSequence();
+    seq.Append(tm.LocalMoveY(m, 0.0f, 0.08f));
+    seq.AppendCallback([this] {
+      if (Machine) Machine->StampMoney();
+    });
+    seq.Append(tm.LocalMoveY(m, 1.0f, 0.06f));
+  }
+  co_await engine::WaitForSeconds(StampWait());
+  mRoutine = StartRoutine(StampRoutine());
+}
+
+void Player::StartStamping() {
+  StopStamping();
+  mRoutine = StartRoutine(StampRoutine());
+}
+
+void Player::StopStamping() { StopRoutine(mRoutine); }
+
+void Player::StartGame() {
+  mInteractedLevelEnd = false;
+  CanMoveForward = true;
+  CanMoveHorizontal = true;
+  StampInterval = Constants::DEFAULT_STAMP_INTERVAL;
+  StartStamping();
+  mLevelMilestones.clear();
+  ActiveMilestone = nullptr;
+  if (GameManager* gm = GetGameManager(); gm && gm->LevelManager) {
+    if (Level* level = gm->LevelManager->GetActivatedLevel()) mLevelMilestones = level->Milestones;
+  }
+  if (mLevelMilestones.empty())
+    spdlog::error("Player : the active level has no milestone");
+  else
+    ActiveMilestone = mLevelMilestones.front();
+  ResetPipeSize();
+}
+
+void Player::ResetPipeSize() {
+  engine::Node* self = GetTransform();
+  const float z = self->Position().z;
+  if (Pipe) {
+    glm::vec3 p = Pipe->Position();
+    p.z = z - 4.0f;
+    Pipe->SetPosition(p);
+  }
+  if (Fourth) {
+    glm::vec3 f = Fourth->Position();
+    f.z = ActiveMilestone && ActiveMilestone->PipeFinishTransform
+                 ? ActiveMilestone->PipeFinishTransform->Position().z
+                                                               : z + 500.0f;
+    Fourth->SetPosition(f);
+    if (PipeLong) PipeLong->SetLocalScale({1.0f, 1.0f, f.z - PipeLong->Position().z});
+  }
+}
+
+void Player::Idle() {
+  CanMoveForward = false;
+  StopStamping();
+  engine::Node* self = GetTransform();
+  const float travelled = self->Position().z;
+  self->SetPosition(glm::vec3(0.0f));
+  if (Pipe) Pipe->SetPosition(Pipe->Position() - glm::vec3(0, 0, travelled));
+  if (PipeLong) {
+    glm::vec3 s = PipeLong->LocalScale();
+    s.z += travelled;
+    PipeLong->SetLocalScale(s);
+  }
+  GameManager* gm = GetGameManager();
+  if (Machine) {
+    Machine->ResetWidth();
+    Machine->RemoveLength(0);
+    const int rows = gm && gm->JsonConverter ? gm->JsonConverter->PlayerData.MachineLengthLevel + 1 : 2;
+    for (int i = 0; i < rows; ++i) Machine->EvolveLength();
+    Machine->TotalMoney = static_cast<float>(StartingMoney());
+    Machine->UpdateDisplay(Machine->TotalMoney);
+    engine::TweenManager::Of(Machine->GetNode()).LocalMoveY(Machine->GetNode(), 1.0f, 0.1f);
+  }
+  if (PipeObject && gm && gm->JsonConverter) PipeObject->SetLevel(gm->JsonConverter->PlayerData.PipeObjectLevel);
+  CanMoveHorizontal = true;
+  MoveHorizontal(0.0f);
+  CanMoveHorizontal = false;
+  if (gm && gm->CameraManager) gm->CameraManager->SwitchCamera(CameraTypes::Platform);
+  if (Collector) {
+    engine::Node* c = Collector->GetNode();
+    glm::vec3 lp = c->LocalPosition();
+    lp.z = -9.0f;
+    c->SetLocalPosition(lp);
+  }
+  LevelEnd = false;
+}
+
+void Player::Jump(bool toBack) {
+  CanMoveForward = false;
+  engine::Node* self = GetTransform();
+  engine::TweenManager& tm = engine::TweenManager::Of(self);
+  const float dz = toBack ? -JUMP_DISTANCE : JUMP_DISTANCE;
+  engine::Sequence seq = tm.CreateSequence();
+  seq.AppendCallback([this] { StopStamping(); });
+  seq.Append(tm.Jump(self, self->Position() + glm::vec3(0, 0, dz), JUMP_POWER, 1, JUMP_TIME).SetEase(engine::Ease::Linear));
+  if (Pipe) seq.Join(tm.MoveZ(Pipe, Pipe->Position().z + dz, JUMP_TIME));
+  seq.OnComplete([this] {
+    if (mInteractedLevelEnd) return;
+    StartStamping();
+    CanMoveForward = true;
+  });
+}
+
+void Player::LevelEndStart() {
+  if (mOnMilestone) return;
+  LevelEnd = true;
+  GameManager* gm = GetGameManager();
+  if (gm && gm->LevelManager) {
+    if (Level* level = gm->LevelManager->GetActivatedLevel(); level && level->LevelEnd) level->LevelEnd->Multiplier = 1.0f;
+  }
+  if (gm && gm->CameraManager) gm->CameraManager->SwitchCamera(CameraTypes::LevelEnd);
+  MoveHorizontal(0.0f);
+}
+
+void Player::StopMove() {
+  if (mInteractedLevelEnd) return;
+  mInteractedLevelEnd = true;
+  GameManager* gm = GetGameManager();
+  if (gm && gm->VibrationsManager) gm->VibrationsManager->PlayVibration(engine::HapticKind::LightImpact);
+  CanMoveForward = false;
+  CanMoveHorizontal = false;
+  StopStamping();
+  if (!Collector) {
+    if (gm) gm->LevelCompleted();
+    return;
+  }
+  engine::Node* c = Collector->GetNode();
+  engine::TweenManager& tm = engine::TweenManager::Of(c);
+  const float startZ = c->Position().z;
+  engine::Sequence seq = tm.CreateSequence();
+  seq.Append(tm.MoveZ(c, startZ + 15.0f, 1.0f));
+  seq.Append(tm.MoveZ(c, startZ - 15.0f, 1.0f));
+  seq.OnComplete([this] {
+    if (GameManager* g = GetGameManager()) g->LevelCompleted();
+  });
+}
+
+void Player::StopForMilestone() {
+  GameManager* gm = GetGameManager();
+  if (!gm || !ActiveMilestone) return;
+  gm->MiniGameStarted();
+  if (ActiveMilestone->ColliderObject) ActiveMilestone->ColliderObject->SetActive(false);
+  if (gm->VibrationsManager) gm->VibrationsManager->PlayVibration(engine::HapticKind::LightImpact);
+  CanMoveForward = false;
+  CanMoveHorizontal = false;
+  StopStamping();
+  if (Collector) {
+    engine::Node* c = Collector->GetNode();
+    engine::TweenManager& tm = engine::TweenManager::Of(c);
+    const float z = c->LocalPosition().z;
+    engine::Sequence seq = tm.CreateSequence();
+    seq.Append(tm.LocalMoveZ(c, z + 15.0f, 0.25f));
+    seq.Append(tm.LocalMoveZ(c, z, 0.25f));
+  }
+  mOnMilestone = true;
+  ActiveMilestone->Activate();
+}
+
+void Player::FinishMilestoneRoutine() {
+  if (!mOnMilestone) return;
+  CanMiniGameMoveForward = false;
+  mOnMilestone = false;
+  MiniGameActive = false;
+  ResumeRun();
+  if (GameManager* gm = GetGameManager()) gm->MiniGameFinished();
+}
+
+void Player::ResumeRun() {
+  if (ActiveMilestone && ActiveMilestone->ColliderObject) ActiveMilestone->ColliderObject->SetActive(true);
+  StartStamping();
+  if (!mLevelMilestones.empty()) mLevelMilestones.erase(mLevelMilestones.begin());
+  if (mLevelMilestones.empty()) ActiveMilestone = nullptr;
+  if (Machine) {
+    Machine->TotalMoney = 0.0f;
+    Machine->UpdateDisplay(Machine->TotalMoney);
+  }
+  ResetPipeSize();
+  CanMoveForward = true;
+  CanMoveHorizontal = true;
+  MoveHorizontal(0.0f);
+}
+
+void Player::ActivateDoublePress() {
+  IsDoublePressActive = true;
+  if (Machine) Machine->ActivateDoublePress();
+}
+
+void Player::DeactivateDoublePress() {
+  IsDoublePressActive = false;
+  if (Machine) Machine->DeactivateDoublePress();
+}
+
+void Player::OnPipeObjectCollected() {
+  IsPipeBoostActive = true;
+  GameManager* gm = GetGameManager();
+  if (PipeObject && gm && gm->JsonConverter) PipeObject->SetLevel(gm->JsonConverter->PlayerData.PipeObjectLevel + 1);
+}
+
+void Player::OnPipeOfferAccepted() {
+  IsPipeBoostActive = false;
+  GameManager* gm = GetGameManager();
+  if (!gm || !gm->JsonConverter) return;
+  ++gm->JsonConverter->PlayerData.PipeObjectLevel;
+  gm->JsonConverter->SavePlayerData();
+  if (PipeObject) PipeObject->SetLevel(gm->JsonConverter->PlayerData.PipeObjectLevel);
+}
+
+void Player::OnPipeOfferRejected() {
+  IsPipeBoostActive = false;
+  GameManager* gm = GetGameManager();
+  if (PipeObject && gm && gm->JsonConverter) PipeObject->SetLevel(gm->JsonConverter->PlayerData.PipeObjectLevel);
+}
+
+void Player::OnMoneyGunOfferAccepted() {
+  GameManager* gm = GetGameManager();
+  if (!gm || !gm->JsonConverter) return;
+  ++gm->JsonConverter->PlayerData.MoneyGunStartLevel;
+  gm->JsonConverter->SavePlayerData();
 }

@@ -1,23 +1,94 @@
 #pragma once
-// The runner that carries the machine down the track. For now it only knows
-// whether a run is going on; movement, stamping and the rest come with the
-// runner itself.
+// The runner: carries the money machine, the collector and the pipe down the
+// track; moves forward and sideways, stamps on an interval, jumps, stops at
+// milestones and at the level end, which completes the level.
+#include <memory>
+#include <vector>
+
 #include "core/CustomBehaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+
+class Machine;
+class Collector;
+class PipeObject;
+class Milestone;
+class MoneyGun;
+class PlayerStateMachine;
+namespace engine {
+class VirtualCamera;
+}
 
 class Player : public CustomBehaviour {
  public:
-  bool CanMoveForward = false;     // forward movement runs each frame
-  bool CanMoveHorizontal = false;  // sideways movement is accepted
-  float SwipeSpeed = 0.02f;        // world units of sideways movement per pixel of drag
-  float Boundary = 4.6f;           // half-width of the track for the player's x
-  bool MiniGameActive = false;     // the money gun is aiming; drags go to it too
+  Player();
+  ~Player() override;
+
+  std::unique_ptr<::PlayerStateMachine> PlayerStateMachine;
+  float Speed = 4.5f;           // forward, world units per second
+  float LevelEndSpeed = 6.5f;   // forward on the level-end track
+  float SwipeSpeed = 0.02f;     // world units of sideways movement per pixel of drag
+  float Boundary = 4.6f;        // half-width of the track for the player's x
+  bool CanMoveForward = false;
+  bool CanMoveHorizontal = false;
+  // The pipe rig: it runs from the machine to the next milestone.
+  engine::Node* Pipe = nullptr;
+  engine::Node* PipeShort = nullptr;
+  engine::Node* PipeLong = nullptr;
+  engine::Node* Zero = nullptr;
+  engine::Node* First = nullptr;
+  engine::Node* Fourth = nullptr;
+  ::Machine* Machine = nullptr;
+  ::Collector* Collector = nullptr;
+  ::PipeObject* PipeObject = nullptr;
+  float StampInterval = 0.9f;
+  bool LevelEnd = false;
+  engine::VirtualCamera* cam = nullptr;
+  Milestone* ActiveMilestone = nullptr;
+  bool IsDoublePressActive = false;
+  bool MiniGameActive = false;  // the money gun is aiming; drags go to it too
+  bool CanMiniGameMoveForward = false;
+  engine::Node* temp = nullptr;  // camera target while the view travels to the gun and back
+  bool IsPipeBoostActive = false;
 
   void Initialize(GameManager* gameManager) override;
-  // Starts a run.
+  void Update() override;
+
   void StartGame();
-  // Back to the start of the track, standing.
   void Idle();
-  // Sideways move by a horizontal drag of `delta` pixels, kept on the track;
-  // ignored unless sideways movement is allowed.
   void MoveHorizontal(float delta);
+  void UpdatePressRate(int amount);
+  void Jump(bool toBack);
+  void LevelEndStart();
+  void StopMove();
+  void StopForMilestone();
+  void FinishMilestoneRoutine();
+  void ResetPipeSize();
+  void ActivateDoublePress();
+  void DeactivateDoublePress();
+  void OnPipeObjectCollected();
+  void OnPipeOfferAccepted();
+  void OnPipeOfferRejected();
+  void OnMoneyGunOfferAccepted();
+
+  // The wait between two stamps: the interval shortened by machine upgrades, at least 0.2 s.
+  float StampWait() const;
+  bool IsOnMilestone() const { return mOnMilestone; }
+  bool HasInteractedLevelEnd() const { return mInteractedLevelEnd; }
+  MoneyGun* GetMoneyGun() const { return mMoneyGun; }
+
+ private:
+  engine::Routine StampRoutine();
+  void StartStamping();
+  void StopStamping();
+  void MoveForward(float d);
+  void ResumeRun();
+  int StartingMoney() const;
+
+  bool mInteractedLevelEnd = false;
+  std::vector<Milestone*> mLevelMilestones;
+  MoneyGun* mMoneyGun = nullptr;
+  engine::RoutineHandle mRoutine;
+  bool mOnMilestone = false;
+  engine::SubscriptionList mSubscriptions;
 };

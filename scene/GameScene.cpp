@@ -14,6 +14,8 @@
 #include "progression/IncrementalManager.h"
 #include "progression/RewardManager.h"
 #include "runner/CameraManager.h"
+#include "platform/camera/VirtualCamera.h"
+#include "core/enums/CameraTypes.h"
 #include "runner/InputManager.h"
 #include "runner/PathManager.h"
 #include "save/JsonConverter.h"
@@ -70,12 +72,29 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings) {
   gm->PoolManager = Child<PoolManager>(scene, root, "PoolManager");
   gm->IncrementalManager = Child<IncrementalManager>(scene, root, "IncrementalManager");
   gm->PlayerManager = Child<PlayerManager>(scene, root, "PlayerManager");
-  gm->PlayerManager->CurrentPlayer = scene.CreateNode("Player")->AddComponent<Player>();
+  engine::Node* playerNode = scene.CreateNode("Player");
+  auto* player = playerNode->AddComponent<Player>();
+  gm->PlayerManager->CurrentPlayer = player;
   gm->PathManager = Child<PathManager>(scene, root, "PathManager");
   gm->LevelManager = Child<LevelManager>(scene, root, "LevelManager");
   gm->VibrationsManager = Child<VibrationsManager>(scene, root, "VibrationsManager");
   gm->RewardManager = Child<RewardManager>(scene, root, "RewardManager");
   gm->CameraManager = Child<CameraManager>(scene, root, "CameraManager");
+  {
+    // The follow camera of the run; it starts on the Platform setting so the
+    // first frame does not sweep.
+    CameraManager* cm = gm->CameraManager;
+    cm->CameraOptions = CameraManager::DefaultOptions();
+    const CameraOption& start = cm->CameraOptions[static_cast<int>(CameraTypes::Platform)];
+    auto* vcam = scene.CreateNode("CM vcam1")->AddComponent<engine::VirtualCamera>();
+    vcam->Offset = start.Offset;
+    vcam->TrackedObjectOffset = start.Angle;
+    vcam->FieldOfView = start.FOV;
+    cm->VirtualCamera = vcam;
+    cm->SetTarget(playerNode);
+    player->cam = vcam;
+    player->temp = scene.CreateNode("CameraTravelTarget");
+  }
   gm->BoosterManager = Child<BoosterManager>(scene, root, "BoosterManager");
   gm->UIManager = Child<UIManager>(scene, root, "UIManager");
   gm->Confetti = Child<Confetti>(scene, root, "Confetti");

@@ -16,9 +16,10 @@ MeshLibrary::~MeshLibrary() {
 }
 
 void MeshLibrary::Create() {
-  for (int m = 0; m < MESH_COUNT; ++m) {
-    const PrimitiveGeometry geo = PrimitiveGeometry::Build(static_cast<PrimitiveMesh>(m));
-    Gpu& g = mMeshes[m];
+  for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+    const PrimitiveGeometry geo = PrimitiveGeometry::Build(
+        static_cast<PrimitiveMesh>(slot / PrimitiveGeometry::DETAIL_LEVELS), slot % PrimitiveGeometry::DETAIL_LEVELS);
+    Gpu& g = mMeshes[slot];
     g.Shaping = geo.Shaping;
     g.DoubleSided = geo.DoubleSided;
     g.IndexCount = static_cast<GLsizei>(geo.Indices.size());
@@ -63,9 +64,9 @@ void MeshLibrary::Create() {
   glBindVertexArray(0);
 }
 
-void MeshLibrary::Draw(PrimitiveMesh mesh, GLuint instanceBuffer, int first, int count, RenderStats& stats) const {
+void MeshLibrary::Draw(int slot, GLuint instanceBuffer, int first, int count, RenderStats& stats) const {
   if (count <= 0) return;
-  const Gpu& g = mMeshes[static_cast<int>(mesh)];
+  const Gpu& g = mMeshes[slot];
   glBindVertexArray(g.Vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   // GLES 3.0 has no base instance: the range is chosen by the attribute offsets.
@@ -79,6 +80,7 @@ void MeshLibrary::Draw(PrimitiveMesh mesh, GLuint instanceBuffer, int first, int
                         reinterpret_cast<const void*>(base + offsetof(MeshInstance, Params)));
   glDrawElementsInstanced(GL_TRIANGLES, g.IndexCount, GL_UNSIGNED_INT, nullptr, count);
   ++stats.DrawCalls;
+  stats.MeshTriangles += static_cast<long long>(g.IndexCount / 3) * count;
 }
 
 }  // namespace engine

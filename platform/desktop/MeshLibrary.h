@@ -22,6 +22,11 @@ struct MeshInstance {
 class MeshLibrary {
  public:
   static constexpr int MESH_COUNT = static_cast<int>(PrimitiveMesh::COUNT);
+  // A slot is one mesh at one detail level.
+  static constexpr int SLOT_COUNT = MESH_COUNT * PrimitiveGeometry::DETAIL_LEVELS;
+  static int Slot(PrimitiveMesh mesh, int detail) {
+    return static_cast<int>(mesh) * PrimitiveGeometry::DETAIL_LEVELS + detail;
+  }
 
   MeshLibrary() = default;
   ~MeshLibrary();
@@ -29,10 +34,10 @@ class MeshLibrary {
   MeshLibrary& operator=(const MeshLibrary&) = delete;
 
   void Create();
-  MeshShaping Shaping(PrimitiveMesh mesh) const { return mMeshes[static_cast<int>(mesh)].Shaping; }
-  bool DoubleSided(PrimitiveMesh mesh) const { return mMeshes[static_cast<int>(mesh)].DoubleSided; }
+  MeshShaping Shaping(int slot) const { return mMeshes[slot].Shaping; }
+  bool DoubleSided(int slot) const { return mMeshes[slot].DoubleSided; }
   // Draws `count` instances starting at `first` of the bound instance buffer.
-  void Draw(PrimitiveMesh mesh, GLuint instanceBuffer, int first, int count, RenderStats& stats) const;
+  void Draw(int slot, GLuint instanceBuffer, int first, int count, RenderStats& stats) const;
   // The unit cube (for volumes such as shadow blobs), with its own instance layout.
   GLuint CubeVertexArray() const { return mCubeVao; }
   int CubeIndexCount() const { return mCubeIndexCount; }
@@ -44,7 +49,7 @@ class MeshLibrary {
     MeshShaping Shaping = MeshShaping::Rigid;
     bool DoubleSided = false;
   };
-  Gpu mMeshes[MESH_COUNT];
+  Gpu mMeshes[SLOT_COUNT];
   GLuint mCubeVao = 0, mCubeVbo = 0, mCubeIbo = 0;
   int mCubeIndexCount = 0;
 };

@@ -123,6 +123,8 @@ bool MeshPass::Create(const MeshLibrary& meshes, std::string& error) {
   glGenBuffers(1, &mInstanceBuffer);
   for (auto& v : mOpaque) v.reserve(256);
   mTransparent.reserve(256);
+  mBatches.reserve(64);
+  mBatchOf.reserve(256);
   mUpload.reserve(1024);
   return true;
 }
@@ -138,25 +140,74 @@ int MeshPass::OpaqueCount() const {
   return n;
 }
 
-void MeshPass::Upload() {
+void MeshPass::BatchTransparent(const FrameView& view) {
   // Far first, so nearer glass blends over what lies behind it.
   std::sort(mTransparent.begin(), mTransparent.end(),
             [](const Transparent& a, const Transparent& b) { return a.Depth > b.Depth; });
+  const glm::mat4& vp = view.ViewProjection;
+  const glm::vec2 perUnit(std::abs(view.Projection[0][0]), std::abs(view.Projection[1][1]));
+  mBatches.clear();
+  mBatchOf.clear();
+  for (Transparent& t : mTransparent) {
+    const glm::vec4 clip = vp * glm::vec4(glm::vec3(t.Instance.Model[3]), 1.0f);
+    if (clip.w > t.Radius + 1e-3f) {
+      const glm::vec2 c = glm::vec2(clip) / clip.w;
+      const glm::vec2 r = perUnit * t.Radius / (clip.w - t.Radius);
+      t.Screen = glm::vec4(c - r, c + r);
+    } else {
+      t.Screen = glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f);  // reaches the camera: overlaps everything
+    }
+    // Join the latest batch of the same mesh unless a batch drawn after it
+    // overlaps this one on screen (then order matters and a new batch starts).
+    int chosen = -1;
+    for (int b = static_cast<int>(mBatches.size()) - 1; b >= 0; --b) {
+      const Batch& batch = mBatches[static_cast<std::size_t>(b)];
+      if (batch.Slot == t.Slot) {
+        chosen = b;
+        break;
+      }
+      const bool overlap = t.Screen.x <= batch.Screen.z && batch.Screen.x <= t.Screen.z && t.Screen.y <= batch.Screen.w &&
+                           batch.Screen.y <= t.Screen.w;
+      if (overlap) break;
+    }
+    if (chosen < 0) {
+      mBatches.push_back({t.Slot, t.Screen, 0, 0});
+      chosen = static_cast<int>(mBatches.size()) - 1;
+    } else {
+      glm::vec4& u = mBatches[static_cast<std::size_t>(chosen)].Screen;
+      u = glm::vec4(glm::min(glm::vec2(u), glm::vec2(t.Screen)), glm::max(glm::vec2(u.z, u.w), glm::vec2(t.Screen.z, t.Screen.w)));
+    }
+    ++mBatches[static_cast<std::size_t>(chosen)].Count;
+    mBatchOf.push_back(chosen);
+  }
+}
+
+void MeshPass::Upload(const FrameView& view) {
+  BatchTransparent(view);
   mUpload.clear();
-  for (int m = 0; m < MeshLibrary::MESH_COUNT; ++m) {
+  for (int m = 0; m < MeshLibrary::SLOT_COUNT; ++m) {
     mOpaqueFirst[m] = static_cast<int>(mUpload.size());
     mUpload.insert(mUpload.end(), mOpaque[m].begin(), mOpaque[m].end());
   }
   mTransparentFirst = static_cast<int>(mUpload.size());
-  for (const Transparent& t : mTransparent) mUpload.push_back(t.Instance);
+  // Each batch's instances stay in back-to-front order inside it.
+  int next = mTransparentFirst;
+  for (Batch& b : mBatches) {
+    b.First = next;
+    next += b.Count;
+    b.Count = 0;
+  }
+  mUpload.resize(static_cast<std::size_t>(next));
+  for (std::size_t i = 0; i < mTransparent.size(); ++i) {
+    Batch& b = mBatches[static_cast<std::size_t>(mBatchOf[i])];
+    mUpload[static_cast<std::size_t>(b.First + b.Count++)] = mTransparent[i].Instance;
+  }
   if (mUpload.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
   const std::size_t bytes = mUpload.size() * sizeof(MeshInstance);
   if (bytes > mBufferCapacity) {
+    // Grown only now and then: reallocating every frame costs software GL page faults.
     mBufferCapacity = std::max(bytes, mBufferCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBufferCapacity), nullptr, GL_DYNAMIC_DRAW);
-  } else {
-    // Orphan the old contents so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBufferCapacity), nullptr, GL_DYNAMIC_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mUpload.data());
@@ -188,14 +239,13 @@ void MeshPass::DrawOpaque(const FrameView& view, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (int m = 0; m < MeshLibrary::MESH_COUNT; ++m) {
+  for (int m = 0; m < MeshLibrary::SLOT_COUNT; ++m) {
     const int count = static_cast<int>(mOpaque[m].size());
     if (!count) continue;
-    const auto mesh = static_cast<PrimitiveMesh>(m);
-    if (mMeshes->DoubleSided(mesh)) glDisable(GL_CULL_FACE);
+    if (mMeshes->DoubleSided(m)) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
-    glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(mesh)));
-    mMeshes->Draw(mesh, mInstanceBuffer, mOpaqueFirst[m], count, stats);
+    glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(m)));
+    mMeshes->Draw(m, mInstanceBuffer, mOpaqueFirst[m], count, stats);
     stats.MeshInstances += count;
   }
 }
@@ -208,16 +258,11 @@ void MeshPass::DrawTransparent(const FrameView& view, RenderStats& stats) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   // Back faces are left out: a glass box shows its near side over what is inside.
-  std::size_t i = 0;
-  while (i < mTransparent.size()) {
-    std::size_t j = i + 1;
-    while (j < mTransparent.size() && mTransparent[j].Mesh == mTransparent[i].Mesh) ++j;
-    const PrimitiveMesh mesh = mTransparent[i].Mesh;
-    if (mMeshes->DoubleSided(mesh)) glDisable(GL_CULL_FACE);
+  for (const Batch& b : mBatches) {
+    if (mMeshes->DoubleSided(b.Slot)) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
-    glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(mesh)));
-    mMeshes->Draw(mesh, mInstanceBuffer, mTransparentFirst + static_cast<int>(i), static_cast<int>(j - i), stats);
-    i = j;
+    glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(b.Slot)));
+    mMeshes->Draw(b.Slot, mInstanceBuffer, b.First, b.Count, stats);
   }
   stats.MeshInstances += static_cast<int>(mTransparent.size());
   stats.TransparentInstances += static_cast<int>(mTransparent.size());

@@ -88,8 +88,11 @@ void ParticlePass::Draw(const FrameView& view, RenderStats& stats) {
   glBindVertexArray(mVao);
   glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
   const std::size_t bytes = mInstances.size() * sizeof(BillboardInstance);
-  if (bytes > mCapacity) mCapacity = std::max(bytes, mCapacity * 2);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity), nullptr, GL_DYNAMIC_DRAW);
+  if (bytes > mCapacity) {
+    // Grown only now and then: reallocating every frame costs software GL page faults.
+    mCapacity = std::max(bytes, mCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mInstances.data());
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
                         reinterpret_cast<const void*>(offsetof(BillboardInstance, Position)));

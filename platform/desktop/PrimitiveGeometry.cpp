@@ -8,14 +8,19 @@ namespace engine {
 
 namespace {
 
-constexpr int SEGMENTS = 32;       // around cylinders, cones, spheres and capsules
-constexpr int RINGS = 16;          // pole to pole on a sphere
-constexpr int ROUND_STEPS = 4;     // steps across one rounded edge of a box
-constexpr int CAP_RINGS = 8;       // pole to equator on a capsule cap
+// Tessellation of the curved meshes, per detail level.
+struct Detail {
+  int Segments;    // around cylinders, cones, spheres and capsules
+  int Rings;       // pole to pole on a sphere
+  int RoundSteps;  // steps across one rounded edge of a box
+  int CapRings;    // pole to equator on a capsule cap
+};
+constexpr Detail DETAILS[PrimitiveGeometry::DETAIL_LEVELS] = {{32, 16, 4, 8}, {16, 8, 2, 4}, {10, 6, 1, 2}};
 
 class Builder {
  public:
-  explicit Builder(PrimitiveGeometry& g) : mG(g) {}
+  Builder(PrimitiveGeometry& g, const Detail& d) : D(d), mG(g) {}
+  const Detail& D;
   std::uint32_t Vertex(glm::vec3 p, glm::vec3 n) {
     mG.Vertices.push_back({p, n});
     return static_cast<std::uint32_t>(mG.Vertices.size() - 1);
@@ -57,18 +62,19 @@ void BuildBox(Builder& b) {
 // Each face is a grid whose rows and columns are either inside a rounded edge
 // (a side and a fraction across it) or the flat middle between the two edges.
 void BuildRoundedBox(Builder& b) {
-  const int n = 2 * ROUND_STEPS + 2;
+  const int steps = b.D.RoundSteps;
+  const int n = 2 * steps + 2;
   for (int axis = 0; axis < 3; ++axis)
     for (int s = -1; s <= 1; s += 2) {
       const int u = (axis + 1) % 3, v = (axis + 2) % 3;
       std::vector<std::uint32_t> grid(static_cast<std::size_t>(n * n));
-      auto coord = [](int i, float& side, float& frac) {
-        if (i <= ROUND_STEPS) {
+      auto coord = [steps](int i, float& side, float& frac) {
+        if (i <= steps) {
           side = -1.0f;
-          frac = static_cast<float>(ROUND_STEPS - i) / ROUND_STEPS;
+          frac = static_cast<float>(steps - i) / steps;
         } else {
           side = 1.0f;
-          frac = static_cast<float>(i - ROUND_STEPS - 1) / ROUND_STEPS;
+          frac = static_cast<float>(i - steps - 1) / steps;
         }
       };
       for (int j = 0; j < n; ++j)
@@ -96,8 +102,8 @@ void BuildRoundedBox(Builder& b) {
 void BuildDisc(Builder& b, float y, float ny, float radius) {
   const std::uint32_t centre = b.Vertex({0.0f, y, 0.0f}, {0.0f, ny, 0.0f});
   std::uint32_t first = 0, prev = 0;
-  for (int i = 0; i <= SEGMENTS; ++i) {
-    const float a = glm::two_pi<float>() * static_cast<float>(i) / SEGMENTS;
+  for (int i = 0; i <= b.D.Segments; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / b.D.Segments;
     const std::uint32_t cur = b.Vertex(Ring(a) * radius + glm::vec3(0.0f, y, 0.0f), {0.0f, ny, 0.0f});
     if (i == 0) first = cur;
     else b.Triangle(centre, prev, cur);
@@ -108,8 +114,8 @@ void BuildDisc(Builder& b, float y, float ny, float radius) {
 
 void BuildCylinder(Builder& b) {
   std::uint32_t prevTop = 0, prevBottom = 0;
-  for (int i = 0; i <= SEGMENTS; ++i) {
-    const float a = glm::two_pi<float>() * static_cast<float>(i) / SEGMENTS;
+  for (int i = 0; i <= b.D.Segments; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / b.D.Segments;
     const glm::vec3 r = Ring(a);
     const std::uint32_t top = b.Vertex(r * 0.5f + glm::vec3(0, 0.5f, 0), r);
     const std::uint32_t bottom = b.Vertex(r * 0.5f - glm::vec3(0, 0.5f, 0), r);
@@ -125,12 +131,12 @@ void BuildCone(Builder& b) {
   // The side's normal leans up by the slope: radius 0.5 over height 1.
   const float slope = 0.5f;
   std::uint32_t prevBase = 0;
-  for (int i = 0; i <= SEGMENTS; ++i) {
-    const float a = glm::two_pi<float>() * static_cast<float>(i) / SEGMENTS;
+  for (int i = 0; i <= b.D.Segments; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / b.D.Segments;
     const glm::vec3 n = glm::normalize(Ring(a) + glm::vec3(0, slope, 0));
     const std::uint32_t base = b.Vertex(Ring(a) * 0.5f - glm::vec3(0, 0.5f, 0), n);
     if (i > 0) {
-      const float mid = glm::two_pi<float>() * (static_cast<float>(i) - 0.5f) / SEGMENTS;
+      const float mid = glm::two_pi<float>() * (static_cast<float>(i) - 0.5f) / b.D.Segments;
       const std::uint32_t tip = b.Vertex({0.0f, 0.5f, 0.0f}, glm::normalize(Ring(mid) + glm::vec3(0, slope, 0)));
       b.Triangle(prevBase, base, tip);
     }
@@ -141,20 +147,20 @@ void BuildCone(Builder& b) {
 
 void BuildSphere(Builder& b) {
   std::vector<std::uint32_t> idx;
-  for (int r = 0; r <= RINGS; ++r) {
-    const float phi = glm::pi<float>() * static_cast<float>(r) / RINGS;  // from the top pole
-    for (int i = 0; i <= SEGMENTS; ++i) {
-      const float a = glm::two_pi<float>() * static_cast<float>(i) / SEGMENTS;
+  for (int r = 0; r <= b.D.Rings; ++r) {
+    const float phi = glm::pi<float>() * static_cast<float>(r) / b.D.Rings;  // from the top pole
+    for (int i = 0; i <= b.D.Segments; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / b.D.Segments;
       const glm::vec3 n(std::sin(phi) * std::cos(a), std::cos(phi), std::sin(phi) * std::sin(a));
       idx.push_back(b.Vertex(n * 0.5f, n));
     }
   }
-  const int row = SEGMENTS + 1;
-  for (int r = 0; r < RINGS; ++r)
-    for (int i = 0; i < SEGMENTS; ++i) {
+  const int row = b.D.Segments + 1;
+  for (int r = 0; r < b.D.Rings; ++r)
+    for (int i = 0; i < b.D.Segments; ++i) {
       const auto at = [&](int rr, int ii) { return idx[static_cast<std::size_t>(rr * row + ii)]; };
       if (r > 0) b.Triangle(at(r, i), at(r, i + 1), at(r + 1, i + 1));
-      if (r + 1 < RINGS) b.Triangle(at(r, i), at(r + 1, i + 1), at(r + 1, i));
+      if (r + 1 < b.D.Rings) b.Triangle(at(r, i), at(r + 1, i + 1), at(r + 1, i));
     }
 }
 
@@ -162,20 +168,20 @@ void BuildSphere(Builder& b) {
 // keeps the hemisphere's side in y (+-0.5); the shader moves each cap to its end.
 void BuildCapsule(Builder& b) {
   std::vector<std::uint32_t> idx;
-  const int rings = 2 * CAP_RINGS + 1;  // the equator appears twice, once per cap
+  const int rings = 2 * b.D.CapRings + 1;  // the equator appears twice, once per cap
   for (int r = 0; r <= rings; ++r) {
-    const bool top = r <= CAP_RINGS;
+    const bool top = r <= b.D.CapRings;
     const int k = top ? r : r - 1;
-    const float phi = glm::half_pi<float>() * static_cast<float>(k) / CAP_RINGS;
-    for (int i = 0; i <= SEGMENTS; ++i) {
-      const float a = glm::two_pi<float>() * static_cast<float>(i) / SEGMENTS;
+    const float phi = glm::half_pi<float>() * static_cast<float>(k) / b.D.CapRings;
+    for (int i = 0; i <= b.D.Segments; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / b.D.Segments;
       const glm::vec3 n(std::sin(phi) * std::cos(a), std::cos(phi), std::sin(phi) * std::sin(a));
       idx.push_back(b.Vertex({n.x * 0.5f, top ? 0.5f : -0.5f, n.z * 0.5f}, n));
     }
   }
-  const int row = SEGMENTS + 1;
+  const int row = b.D.Segments + 1;
   for (int r = 0; r < rings; ++r)
-    for (int i = 0; i < SEGMENTS; ++i) {
+    for (int i = 0; i < b.D.Segments; ++i) {
       const auto at = [&](int rr, int ii) { return idx[static_cast<std::size_t>(rr * row + ii)]; };
       if (r > 0) b.Triangle(at(r, i), at(r, i + 1), at(r + 1, i + 1));
       if (r + 1 < rings) b.Triangle(at(r, i), at(r + 1, i + 1), at(r + 1, i));
@@ -252,10 +258,10 @@ glm::vec3 PrimitiveGeometry::Place(const MeshVertex& v, MeshShaping shaping, glm
   return v.Position * size;
 }
 
-PrimitiveGeometry PrimitiveGeometry::Build(PrimitiveMesh mesh) {
+PrimitiveGeometry PrimitiveGeometry::Build(PrimitiveMesh mesh, int detail) {
   PrimitiveGeometry g;
   g.Shaping = ShapingOf(mesh);
-  Builder b(g);
+  Builder b(g, DETAILS[std::clamp(detail, 0, DETAIL_LEVELS - 1)]);
   switch (mesh) {
     case PrimitiveMesh::Box:
       BuildBox(b);

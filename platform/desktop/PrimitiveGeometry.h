@@ -36,7 +36,10 @@ struct PrimitiveGeometry {
   MeshShaping Shaping = MeshShaping::Rigid;
   bool DoubleSided = false;  // flat meshes are seen from both sides
 
-  static PrimitiveGeometry Build(PrimitiveMesh mesh);
+  // detail 0 is the full mesh, 1 a lighter one, 2 a coarse one for objects a
+  // few pixels tall (software rasterisers shade every vertex of every instance).
+  static constexpr int DETAIL_LEVELS = 3;
+  static PrimitiveGeometry Build(PrimitiveMesh mesh, int detail = 0);
   static MeshShaping ShapingOf(PrimitiveMesh mesh);
 
   // Where a vertex ends up for an object of `size` (the node's scale) and a

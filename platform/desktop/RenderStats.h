@@ -7,6 +7,7 @@ struct RenderStats {
   int DrawCalls = 0;
   int MeshInstances = 0;  // opaque and transparent, mesh particles included
   int TransparentInstances = 0;
+  long long MeshTriangles = 0;  // what the mesh instances cost the vertex stage
   int ShadowBlobs = 0;
   int Particles = 0;      // camera-facing ones
   int TextGlyphs = 0;     // world and UI

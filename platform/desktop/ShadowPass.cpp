@@ -24,7 +24,7 @@ void main() {
   float bottom = iCenter.y - iHalf.y;
   float top = bottom + min(iHalf.y * 0.6, 0.5);
   float low = bottom - uReach;
-  vec2 halfWidth = iHalf.xz * (1.35 + 0.25 * uReach) + vec2(0.05);
+  vec2 halfWidth = iHalf.xz * 1.3 * (1.0 + 0.15 * uReach) + vec2(0.05);
   vec3 p = vec3(iCenter.x + aPos.x * 2.0 * halfWidth.x, mix(low, top, aPos.y + 0.5), iCenter.z + aPos.z * 2.0 * halfWidth.y);
   vCenter = iCenter;
   vHalf = iHalf;
@@ -52,12 +52,12 @@ void main() {
   float below = bottom - p.y;
   // Surfaces above the caster's base (its own sides, things beside it) stay lit.
   if (below < -min(vHalf.y * 0.5, 0.4) || below > uReach) discard;
-  float spread = 1.0 + max(below, 0.0) * 0.25;
-  vec2 d = (p.xz - vCenter.xz) / (max(vHalf.xz, vec2(0.05)) * 1.1 * spread);
+  float spread = 1.0 + max(below, 0.0) * 0.15;
+  vec2 d = (p.xz - vCenter.xz) / (max(vHalf.xz, vec2(0.05)) * 1.3 * spread);
   float e = length(d);
-  float blob = 1.0 - smoothstep(0.25, 1.0, e);
+  float blob = 1.0 - smoothstep(0.2, 1.0, e);
   float fade = 1.0 - smoothstep(0.0, uReach, max(below, 0.0));
-  float a = blob * fade * vStrength * 0.5 / spread;
+  float a = blob * fade * vStrength * 0.55 / spread;
   if (a <= 0.002) discard;
   fragColor = vec4(0.10, 0.12, 0.28, a);
 }
@@ -88,8 +88,11 @@ void ShadowPass::Draw(const FrameView& view, GLuint depthTexture, RenderStats& s
   glBindVertexArray(mMeshes->CubeVertexArray());
   glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
   const std::size_t bytes = mCasters.size() * sizeof(ShadowCaster);
-  if (bytes > mCapacity) mCapacity = std::max(bytes, mCapacity * 2);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity), nullptr, GL_DYNAMIC_DRAW);
+  if (bytes > mCapacity) {
+    // Grown only now and then: reallocating every frame costs software GL page faults.
+    mCapacity = std::max(bytes, mCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mCasters.data());
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),

@@ -25,7 +25,7 @@ class ShadowPass {
   // Casters wider than this get no blob (floors and walls).
   static constexpr float MAX_CASTER_HALF_WIDTH = 6.0f;
   // How far below its caster a blob still shows (fading out on the way).
-  static constexpr float REACH = 5.0f;
+  static constexpr float REACH = 3.5f;
 
   ShadowPass() = default;
   ~ShadowPass();

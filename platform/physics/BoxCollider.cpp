@@ -8,7 +8,8 @@ namespace engine {
 
 void BoxCollider::SetSize(const glm::vec3& size) {
   if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(size.z)) {
-    spdlog::warn("BoxCollider::SetSize on '{}': the size is not a finite vector; kept", GetNode() ? GetNode()->Name() : "");
+    spdlog::warn("BoxCollider::SetSize on '{}': the size is not a finite vector; kept",
+                 GetNode() ? GetNode()->Name() : "");
     return;
   }
   mSize = size;

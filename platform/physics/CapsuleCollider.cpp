@@ -32,8 +32,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
   if (axis < 0 || axis > 2) {
-    spdlog::warn("CapsuleCollider::SetDirection on '{}': axis {} is not 0 (x), 1 (y) or 2 (z); kept {}",
-                 NameOf(*this), axis, mDirection);
+    spdlog::warn("CapsuleCollider::SetDirection on '{}': axis {} is not 0 (x), 1 (y) or 2 (z); kept {}", NameOf(*this),
+                 axis, mDirection);
     return;
   }
   mDirection = axis;

@@ -34,7 +34,8 @@ void Collider::SetIsTrigger(bool trigger) {
 
 void Collider::SetCenter(const glm::vec3& center) {
   if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) {
-    spdlog::warn("Collider::SetCenter on '{}': the centre is not a finite vector; kept", GetNode() ? GetNode()->Name() : "");
+    spdlog::warn("Collider::SetCenter on '{}': the centre is not a finite vector; kept",
+                 GetNode() ? GetNode()->Name() : "");
     return;
   }
   mCenter = center;

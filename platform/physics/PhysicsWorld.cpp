@@ -1,9 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <LinearMath/btTransformUtil.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -48,8 +48,6 @@ constexpr float MIN_EXTENT = 1e-4f;
 // A moving volume's broadphase box is this much larger than the volume, so the
 // tree is only updated every few steps instead of every step.
 constexpr float MOVING_MARGIN = 0.1f;
-// Where a slot's object waits while no collider uses it: far from any level.
-const btVector3 PARK_POSITION(0.0f, -1.0e6f, 0.0f);
 
 btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
@@ -63,6 +61,23 @@ btTransform NodeTransform(const Node& node) { return btTransform(ToBt(node.Rotat
 bool BoundsOverlap(const SlotInfo& a, const SlotInfo& b, float depth) {
   for (int i = 0; i < 3; ++i)
     if (std::min(a.BoundsMax[i], b.BoundsMax[i]) - std::max(a.BoundsMin[i], b.BoundsMin[i]) <= depth) return false;
+  return true;
+}
+
+// True when a rotation only swaps or flips axes (each row has one entry of +-1).
+bool SquareToWorld(const btMatrix3x3& m) {
+  constexpr btScalar EPS = 1e-6f;
+  for (int r = 0; r < 3; ++r) {
+    int ones = 0;
+    for (int c = 0; c < 3; ++c) {
+      const btScalar v = btFabs(m[r][c]);
+      if (v > 1 - EPS)
+        ++ones;
+      else if (v > EPS)
+        return false;
+    }
+    if (ones != 1) return false;
+  }
   return true;
 }
 
@@ -116,6 +131,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mAdded.reserve(1024);
   mBegins.reserve(256);
   mLeaves.reserve(256);
+  mNodeStack.reserve(256);
+  mDirtyOrder.reserve(1024);
+  mCandidates.reserve(512);
   mSlotScratch.reserve(64);
   mColliderScratch.reserve(256);
 
@@ -126,7 +144,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mPairFilter = std::make_unique<detail::PairFilter>(*mRule);
   mBroadphase->getOverlappingPairCache()->setOverlapFilterCallback(mPairFilter.get());
   mSolver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  mWorld = std::make_unique<btDiscreteDynamicsWorld>(mDispatcher.get(), mBroadphase.get(), mSolver.get(), mConfig.get());
+  mWorld =
+      std::make_unique<btDiscreteDynamicsWorld>(mDispatcher.get(), mBroadphase.get(), mSolver.get(), mConfig.get());
   mWorld->setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // We update the boxes of the volumes we move; Bullet only those of awake bodies.
   mWorld->setForceUpdateAllAabbs(false);
@@ -242,17 +261,12 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
 }
 
 void PhysicsWorld::Park(std::uint32_t s) {
+  // The object stays where it was in the tree (moving it would cost a tree
+  // update); without a layer bit every walk skips it, and the filters refuse it.
   SlotBullet& b = *mBullet[s];
-  btTransform t;
-  t.setIdentity();
-  t.setOrigin(PARK_POSITION);
-  b.Object.setWorldTransform(t);
   b.Object.setLinearVelocity(btVector3(0, 0, 0));
   b.Object.setAngularVelocity(btVector3(0, 0, 0));
-  const btVector3 half(0.5f, 0.5f, 0.5f);
-  btBroadphaseProxy* proxy = b.Object.getBroadphaseHandle();
-  proxy->m_collisionFilterGroup = 0;  // no layer: skipped by every tree walk
-  mBroadphase->setAabb(proxy, PARK_POSITION - half, PARK_POSITION + half, mDispatcher.get());
+  b.Object.getBroadphaseHandle()->m_collisionFilterGroup = 0;
 }
 
 void PhysicsWorld::SetProxyLayer(std::uint32_t s, int layer) {
@@ -282,7 +296,7 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
 
   info.Body = FindBodyFor(node);
   if (info.Body != NONE) mBodies[info.Body]->Slots.push_back(s);
-  info.Role = info.Body == NONE                         ? SlotRole::Static
+  info.Role = info.Body == NONE                          ? SlotRole::Static
               : mBodies[info.Body]->Owner->IsKinematic() ? SlotRole::Kinematic
                                                          : SlotRole::BodyPart;
   ApplyFlags(s);
@@ -323,7 +337,7 @@ void PhysicsWorld::UnregisterCollider(Collider& c) {
   if (mBodiesInWorld > 0) {
     // Drops the contacts it had with dynamic bodies and lets those resting on it fall.
     mBroadphase->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(b.Object.getBroadphaseHandle(),
-                                                                                 mDispatcher.get());
+                                                                                  mDispatcher.get());
     if (wasObstacle) WakeBodiesNear(min, max);
   }
   Park(s);
@@ -375,8 +389,8 @@ void PhysicsWorld::ApplyFlags(std::uint32_t s) {
   btRigidBody& o = mBullet[s]->Object;
   int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  flags |= info.Role == SlotRole::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                            : btCollisionObject::CF_STATIC_OBJECT;
+  flags |=
+      info.Role == SlotRole::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (info.Trigger || info.Role == SlotRole::BodyPart) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   o.setCollisionFlags(flags);
 }
@@ -407,7 +421,7 @@ void PhysicsWorld::RemoveFromAwake(std::uint32_t s) {
   if (info.AwakeIndex == NONE) return;
   const std::uint32_t i = info.AwakeIndex;
   mAwake[i] = mAwake.back();
-  mSlots[mAwake[i]].AwakeIndex = i;
+  mSlots[mAwake[i].Slot].AwakeIndex = i;
   mAwake.pop_back();
   info.AwakeIndex = NONE;
 }
@@ -454,6 +468,7 @@ void PhysicsWorld::UpdateSlotBounds(std::uint32_t s, bool moving) {
   SlotBullet& b = *mBullet[s];
   btVector3 min, max;
   b.Shape()->getAabb(b.Object.getWorldTransform(), min, max);
+  const btVector3 step = (min + max - ToBt(info.BoundsMin) - ToBt(info.BoundsMax)) * btScalar(0.5);
   info.BoundsMin = ToGlm(min);
   info.BoundsMax = ToGlm(max);
   // Like Bullet's own update, the box is padded by the contact threshold so
@@ -461,16 +476,18 @@ void PhysicsWorld::UpdateSlotBounds(std::uint32_t s, bool moving) {
   const btScalar pad = gContactBreakingThreshold;
   btBroadphaseProxy* proxy = b.Object.getBroadphaseHandle();
   if (moving) {
-    // Inside its loose box, and the box not grown far too big: the tree stays as it is.
-    const btVector3 inner(pad, pad, pad), outer(pad + 2 * MOVING_MARGIN, pad + 2 * MOVING_MARGIN, pad + 2 * MOVING_MARGIN);
+    // A moving volume gets a loose box, a few of its steps larger, and the tree
+    // is only touched when the volume leaves it (or the box got far too big).
     const btVector3& lo = proxy->m_aabbMin;
     const btVector3& hi = proxy->m_aabbMax;
-    const btVector3 innerMin = min - inner, innerMax = max + inner, outerMin = min - outer, outerMax = max + outer;
-    if (lo.x() <= innerMin.x() && lo.y() <= innerMin.y() && lo.z() <= innerMin.z() && hi.x() >= innerMax.x() &&
-        hi.y() >= innerMax.y() && hi.z() >= innerMax.z() && lo.x() >= outerMin.x() && lo.y() >= outerMin.y() &&
-        lo.z() >= outerMin.z() && hi.x() <= outerMax.x() && hi.y() <= outerMax.y() && hi.z() <= outerMax.z())
-      return;
-    const btVector3 loose(pad + MOVING_MARGIN, pad + MOVING_MARGIN, pad + MOVING_MARGIN);
+    const btScalar slack = 4 * (pad + MOVING_MARGIN);
+    bool inside = true;
+    for (int i = 0; i < 3; ++i)
+      inside = inside && lo[i] <= min[i] - pad && hi[i] >= max[i] + pad &&
+               lo[i] >= min[i] - slack - 4 * btFabs(step[i]) && hi[i] <= max[i] + slack + 4 * btFabs(step[i]);
+    if (inside) return;
+    const btVector3 loose(pad + MOVING_MARGIN + 2 * btFabs(step.x()), pad + MOVING_MARGIN + 2 * btFabs(step.y()),
+                          pad + MOVING_MARGIN + 2 * btFabs(step.z()));
     mBroadphase->setAabb(proxy, min - loose, max + loose, mDispatcher.get());
     return;
   }
@@ -491,14 +508,18 @@ void PhysicsWorld::SyncSlot(std::uint32_t s) {
     shapeChanged = true;
   }
   b.Object.setWorldTransform(btTransform(ToBt(node.Rotation()), ToBt(node.TransformPoint(info.Owner->Center()))));
+  info.AxisAlignedBox =
+      info.ShapeType == ColliderShapeType::Box && SquareToWorld(b.Object.getWorldTransform().getBasis());
   // A volume that moved in the last steps is moving: it gets a loose box.
   UpdateSlotBounds(s, info.AwakeIndex != NONE);
   MarkDirty(s);
   info.LastMovedStep = mStepIndex;
+  mPoll[info.PollIndex].Version = node.TransformVersion();
   if (info.AwakeIndex == NONE) {
     info.AwakeIndex = static_cast<std::uint32_t>(mAwake.size());
-    mAwake.push_back(s);
+    mAwake.push_back(PollEntry{info.OwnerNode, 0, info.Layer, s});
   }
+  mAwake[info.AwakeIndex].Version = node.TransformVersion();
   if (info.Body != NONE) {
     if (shapeChanged)
       RebuildBody(info.Body);
@@ -530,7 +551,7 @@ void PhysicsWorld::PollSlots(bool stepPoll) {
   for (std::size_t i = 0; i < mPoll.size(); ++i) PollEntryAt(i);
   if (!stepPoll) return;
   for (std::size_t i = 0; i < mAwake.size();) {
-    const std::uint32_t s = mAwake[i];
+    const std::uint32_t s = mAwake[i].Slot;
     if (mStepIndex - mSlots[s].LastMovedStep > AWAKE_STEPS)
       RemoveFromAwake(s);
     else
@@ -546,11 +567,8 @@ void PhysicsWorld::SyncForQuery() {
   }
   // Layers are read live by the query filters; only moves matter here.
   for (std::size_t i = 0; i < mAwake.size(); ++i) {
-    PollEntry& e = mPoll[mSlots[mAwake[i]].PollIndex];
-    const std::uint64_t version = e.OwnerNode->TransformVersion();
-    if (version == e.Version) continue;
-    e.Version = version;
-    SyncSlot(e.Slot);
+    const PollEntry& e = mAwake[i];
+    if (e.OwnerNode->TransformVersion() != e.Version) SyncSlot(e.Slot);
   }
 }
 
@@ -685,7 +703,7 @@ void PhysicsWorld::ReattachSlot(std::uint32_t s, std::uint32_t skipRebuild) {
   if (previous != NONE) std::erase(mBodies[previous]->Slots, s);
   info.Body = next;
   if (next != NONE) mBodies[next]->Slots.push_back(s);
-  SetRole(s, next == NONE                         ? SlotRole::Static
+  SetRole(s, next == NONE                          ? SlotRole::Static
              : mBodies[next]->Owner->IsKinematic() ? SlotRole::Kinematic
                                                    : SlotRole::BodyPart);
   MarkDirty(s);  // "same body" exclusions may have changed
@@ -959,8 +977,93 @@ void PhysicsWorld::Step(float dt) {
   mStepping = false;
 }
 
+void PhysicsWorld::TestPair(std::uint32_t s, std::uint32_t o) {
+  const SlotInfo& a = mSlots[s];
+  const SlotInfo& b = mSlots[o];
+  if (b.Dirty && o < s) return;  // tested from the other side
+  if (!TriggerPairEligible(s, o)) return;
+  if (!BoundsOverlap(a, b, OVERLAP_TOLERANCE)) return;
+  ++mStats.ShapeTests;
+  // Two boxes square to the world overlap exactly as deep as their bounds do.
+  if (a.AxisAlignedBox && b.AxisAlignedBox) {
+    mAdded.push_back(OverlapPair::Of(MakeSlotKey(s, a.Generation), MakeSlotKey(o, b.Generation)));
+    return;
+  }
+  SlotBullet& ba = *mBullet[s];
+  SlotBullet& bb = *mBullet[o];
+  if (detail::PenetrationDepth(ba.Shape(), ba.Object.getWorldTransform(), bb.Shape(), bb.Object.getWorldTransform()) >
+      OVERLAP_TOLERANCE)
+    mAdded.push_back(OverlapPair::Of(MakeSlotKey(s, a.Generation), MakeSlotKey(o, b.Generation)));
+}
+
+void PhysicsWorld::RetestAlone(std::uint32_t s) {
+  const SlotInfo& a = mSlots[s];
+  const std::uint32_t mask = mLayerMasks[static_cast<std::size_t>(a.Layer)];
+  if (mask == 0) return;
+  detail::LeafCollector::Collect(*mBroadphase, ToBt(a.BoundsMin), ToBt(a.BoundsMax), mLeaves, mask);
+  for (btBroadphaseProxy* proxy : mLeaves) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() != detail::SLOT_TAG) continue;
+    const auto o = static_cast<std::uint32_t>(object->getUserIndex2());
+    if (o != s && mSlots[o].Registered) TestPair(s, o);
+  }
+}
+
+void PhysicsWorld::RetestGroup(std::size_t begin, std::size_t end) {
+  const std::uint32_t body = mSlots[mDirtyOrder[begin]].Body;
+  glm::vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+  std::uint32_t mask = 0;
+  for (std::size_t k = begin; k < end; ++k) {
+    const SlotInfo& a = mSlots[mDirtyOrder[k]];
+    min = glm::min(min, a.BoundsMin);
+    max = glm::max(max, a.BoundsMax);
+    mask |= mLayerMasks[static_cast<std::size_t>(a.Layer)];
+  }
+  if (mask == 0) return;
+  // One walk for the whole body; its own parts never pair with each other.
+  detail::LeafCollector::Collect(*mBroadphase, ToBt(min), ToBt(max), mLeaves, mask);
+  mCandidates.clear();
+  std::uint32_t candidateLayers = 0;
+  for (btBroadphaseProxy* proxy : mLeaves) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() != detail::SLOT_TAG) continue;
+    const auto o = static_cast<std::uint32_t>(object->getUserIndex2());
+    const SlotInfo& b = mSlots[o];
+    if (!b.Registered || b.Body == body) continue;
+    mCandidates.push_back(detail::TriggerCandidate{b.BoundsMin, b.BoundsMax, 1u << b.Layer, o});
+    candidateLayers |= 1u << b.Layer;
+  }
+  if (mCandidates.empty()) return;
+  // Sorted along the body's longest extent, each part only scans the candidates
+  // that can reach it along that axis.
+  const glm::vec3 extent = max - min;
+  const int axis = extent.z >= extent.x && extent.z >= extent.y ? 2 : (extent.x >= extent.y ? 0 : 1);
+  float reach = 0.0f;
+  for (const detail::TriggerCandidate& c : mCandidates) reach = std::max(reach, c.Max[axis] - c.Min[axis]);
+  std::sort(mCandidates.begin(), mCandidates.end(),
+            [axis](const detail::TriggerCandidate& x, const detail::TriggerCandidate& y) {
+              return x.Min[axis] != y.Min[axis] ? x.Min[axis] < y.Min[axis] : x.Slot < y.Slot;
+            });
+  for (std::size_t k = begin; k < end; ++k) {
+    const std::uint32_t s = mDirtyOrder[k];
+    const SlotInfo& a = mSlots[s];
+    const std::uint32_t own = mLayerMasks[static_cast<std::size_t>(a.Layer)];
+    if (!(own & candidateLayers)) continue;  // nothing around that this part may meet
+    const float from = a.BoundsMin[axis] - reach;
+    auto it = std::lower_bound(mCandidates.begin(), mCandidates.end(), from,
+                               [axis](const detail::TriggerCandidate& c, float v) { return c.Min[axis] < v; });
+    for (; it != mCandidates.end() && it->Min[axis] <= a.BoundsMax[axis]; ++it) {
+      const detail::TriggerCandidate& c = *it;
+      if (!(own & c.LayerBit)) continue;
+      if (c.Min.x > a.BoundsMax.x || c.Max.x < a.BoundsMin.x || c.Min.y > a.BoundsMax.y || c.Max.y < a.BoundsMin.y ||
+          c.Min.z > a.BoundsMax.z || c.Max.z < a.BoundsMin.z)
+        continue;
+      TestPair(s, c.Slot);
+    }
+  }
+}
+
 void PhysicsWorld::RunTriggerPass() {
-  mStats.RetestedVolumes = 0;
   mStats.ShapeTests = 0;
   // Pairs whose two volumes are unchanged carry over as they are (still sorted).
   mKept.clear();
@@ -969,33 +1072,27 @@ void PhysicsWorld::RunTriggerPass() {
     if (mSlots[KeySlot(p.A)].Dirty || mSlots[KeySlot(p.B)].Dirty) continue;
     mKept.push_back(p);
   }
-  // Every moved or changed volume is tested against its neighbours again.
+  // Every moved or changed volume is tested against its neighbours again. The
+  // volumes of one rigid body (a machine's parts) move together: they share one
+  // tree walk over the body's whole extent instead of one walk each.
+  mDirtyOrder.clear();
+  for (std::uint32_t s : mDirty)
+    if (mSlots[s].Registered) mDirtyOrder.push_back(s);
+  mStats.RetestedVolumes = mDirtyOrder.size();
+  std::sort(mDirtyOrder.begin(), mDirtyOrder.end(), [this](std::uint32_t x, std::uint32_t y) {
+    return mSlots[x].Body != mSlots[y].Body ? mSlots[x].Body < mSlots[y].Body : x < y;
+  });
   mAdded.clear();
-  for (std::size_t i = 0; i < mDirty.size(); ++i) {
-    const std::uint32_t s = mDirty[i];
-    const SlotInfo& a = mSlots[s];
-    if (!a.Registered) continue;
-    ++mStats.RetestedVolumes;
-    const std::uint32_t mask = mLayerMasks[static_cast<std::size_t>(a.Layer)];
-    if (mask == 0) continue;
-    detail::LeafCollector::Collect(*mBroadphase, ToBt(a.BoundsMin), ToBt(a.BoundsMax), mLeaves, mask);
-    SlotBullet& ba = *mBullet[s];
-    for (btBroadphaseProxy* proxy : mLeaves) {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (object->getUserIndex() != detail::SLOT_TAG) continue;
-      const auto o = static_cast<std::uint32_t>(object->getUserIndex2());
-      if (o == s) continue;
-      const SlotInfo& b = mSlots[o];
-      if (!b.Registered) continue;
-      if (b.Dirty && o < s) continue;  // tested from the other side
-      if (!TriggerPairEligible(s, o)) continue;
-      if (!BoundsOverlap(a, b, OVERLAP_TOLERANCE)) continue;
-      ++mStats.ShapeTests;
-      SlotBullet& bb = *mBullet[o];
-      if (detail::PenetrationDepth(ba.Shape(), ba.Object.getWorldTransform(), bb.Shape(),
-                                   bb.Object.getWorldTransform()) > OVERLAP_TOLERANCE)
-        mAdded.push_back(OverlapPair::Of(MakeSlotKey(s, a.Generation), MakeSlotKey(o, b.Generation)));
-    }
+  for (std::size_t i = 0; i < mDirtyOrder.size();) {
+    const std::uint32_t body = mSlots[mDirtyOrder[i]].Body;
+    std::size_t j = i + 1;
+    if (body != NONE)
+      while (j < mDirtyOrder.size() && mSlots[mDirtyOrder[j]].Body == body) ++j;
+    if (j - i == 1)
+      RetestAlone(mDirtyOrder[i]);
+    else
+      RetestGroup(i, j);
+    i = j;
   }
   std::sort(mAdded.begin(), mAdded.end());
 
@@ -1030,6 +1127,9 @@ void PhysicsWorld::DeliverSide(std::uint64_t receiver, std::uint64_t other) {
   const SlotInfo& r = mSlots[KeySlot(receiver)];
   Collider& otherCollider = *mSlots[KeySlot(other)].Owner;
   Node* node = r.OwnerNode;
+  // A node already handed to Scene::Destroy is on its way out: it neither hears
+  // nor is heard of.
+  if (node->IsDestroyed() || otherCollider.GetNode()->IsDestroyed()) return;
   Node* bodyNode = r.Body != NONE ? mBodies[r.Body]->OwnerNode : nullptr;
   const std::size_t count = node->Components().size();
   for (std::size_t i = 0; i < count && i < node->Components().size(); ++i)
@@ -1053,8 +1153,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
   detail::NearestRayCallback cb(filter);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  detail::RayCaster caster(mSlots, from, to, cb);
-  mBroadphase->rayTest(from, to, caster);
+  detail::RayCaster caster(mSlots, from, to, layerMask, cb);
+  caster.Cast(*mBroadphase, mNodeStack);
   if (!cb.hasHit()) return false;
   hit.HitCollider = mSlots[static_cast<std::size_t>(cb.m_collisionObject->getUserIndex2())].Owner;
   hit.Distance = cb.m_closestHitFraction * length;
@@ -1073,8 +1173,8 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
   const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
   detail::AllHitsRayCallback cb(filter, origin, dir, length, hits);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  detail::RayCaster caster(mSlots, from, to, cb);
-  mBroadphase->rayTest(from, to, caster);
+  detail::RayCaster caster(mSlots, from, to, layerMask, cb);
+  caster.Cast(*mBroadphase, mNodeStack);
   SortByDistance(hits);
   return hits.size();
 }

@@ -3,15 +3,17 @@
 // colliders and rigid bodies register themselves when enabled.
 //
 // Each frame, in the scene's physics phase, Step(scaled delta) does:
-//   1. Poll: every volume compares its node's TransformVersion with the one it
-//      last read; only moved volumes update their shape, transform and bounds.
-//      Resting volumes cost one read each.
+//   1. Poll: every volume compares its node's TransformVersion (and layer) with
+//      what it last read; only moved volumes update their shape, transform and
+//      broadphase box. A resting volume costs one read of its node. A volume
+//      that keeps moving gets a loose box, so the tree is not touched every step.
 //   2. Simulate dynamic bodies (skipped while there are none) and write their
 //      transforms back to their nodes.
 //   3. Trigger pass. Overlaps between volumes (with at least one trigger) are
-//      kept as a sorted array of pairs of (slot, generation). A pair whose two
-//      volumes did not move or change is carried over as it is; every moved or
-//      changed volume is tested again against its broadphase neighbours with
+//      kept as one sorted array of pairs of (slot, generation). A pair whose two
+//      volumes did not move or change carries over as it is; every moved or
+//      changed volume is tested again against its broadphase neighbours (the
+//      parts of one rigid body share a single walk over the body's extent) with
 //      Bullet's exact detectors. Diffing last step's array against this one gives
 //      the overlaps that began, in one deterministic order. A volume that leaves
 //      the world and comes back (re-enabled, or a pooled object reused) gets a
@@ -19,8 +21,10 @@
 //      life, and a trigger it still overlaps fires again.
 //   4. Deliver OnTriggerEnter for the begun pairs, lower key first, both sides.
 //      A side is skipped when either volume has left the world meanwhile (an
-//      earlier handler disabled it). Handlers may enable, disable, move, spawn or
-//      deactivate anything: nothing they change is iterated during delivery.
+//      earlier handler disabled it) or its node was handed to Scene::Destroy.
+//      Handlers may enable, disable, move, spawn or deactivate anything: nothing
+//      they change is iterated during delivery, and new volumes count from the
+//      next step.
 // With a time scale of 0 the scaled delta is 0: no step, no events.
 //
 // Volumes that merely touch do not overlap: the shapes must interpenetrate by
@@ -36,9 +40,10 @@
 // A volume that rested for a while and is then moved between two queries of the
 // same frame shows its new place from the next step on (SyncTransforms forces it).
 //
-// Allocation: nothing is allocated per frame once the pools of slots and buffers
-// have grown to the level's size; a volume's Bullet object is created once and
-// reused by every collider that later takes its slot.
+// Allocation: nothing is allocated per frame once the slot pool and the buffers
+// have grown to the level's size. A volume's Bullet object is made once and kept
+// by its slot, which the next collider reuses; the broadphase tree is rebalanced
+// in place.
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -51,6 +56,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/detail/OverlapPair.h"
 #include "platform/physics/detail/SlotInfo.h"
+#include "platform/physics/detail/TriggerCandidate.h"
 
 class btCollisionObject;
 class btConvexShape;
@@ -58,6 +64,7 @@ class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
 struct btBroadphaseProxy;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -116,8 +123,8 @@ class PhysicsWorld : public SceneSystem {
   // Volumes overlapping a box or a sphere, in a stable order. out is cleared and reused.
   std::size_t OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
                          std::uint32_t layerMask, std::vector<Collider*>& out, bool queryTriggers = true);
-  std::size_t OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
-                            std::vector<Collider*>& out, bool queryTriggers = true);
+  std::size_t OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask, std::vector<Collider*>& out,
+                            bool queryTriggers = true);
 
   // Re-reads every volume's node now.
   void SyncTransforms();
@@ -181,6 +188,9 @@ class PhysicsWorld : public SceneSystem {
 
   // --- triggers ---
   void RunTriggerPass();
+  void RetestAlone(std::uint32_t s);
+  void RetestGroup(std::size_t begin, std::size_t end);
+  void TestPair(std::uint32_t s, std::uint32_t o);
   void DeliverEvents();
   void DeliverSide(std::uint64_t receiver, std::uint64_t other);
 
@@ -191,7 +201,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<std::unique_ptr<detail::SlotBullet>> mBullet;
   std::vector<std::uint32_t> mFreeSlots;
   std::vector<detail::PollEntry> mPoll;
-  std::vector<std::uint32_t> mAwake;
+  std::vector<detail::PollEntry> mAwake;  // recently moved: re-read before every query
   std::vector<std::uint32_t> mDirty;
   std::vector<std::uint32_t> mMovingKinematic;
 
@@ -203,7 +213,10 @@ class PhysicsWorld : public SceneSystem {
   std::vector<detail::OverlapPair> mKept;
   std::vector<detail::OverlapPair> mAdded;
   std::vector<detail::OverlapPair> mBegins;
+  std::vector<std::uint32_t> mDirtyOrder;
+  std::vector<detail::TriggerCandidate> mCandidates;
   std::vector<btBroadphaseProxy*> mLeaves;
+  std::vector<const btDbvtNode*> mNodeStack;
   std::vector<std::uint32_t> mSlotScratch;
   std::vector<Collider*> mColliderScratch;
 

@@ -47,16 +47,18 @@ class RigidBody : public Component {
   void SetConstraints(std::uint32_t freezeFlags);
 
   // World-space velocity. For a kinematic body: how fast its node moved over the
-  // last step.
+  // last step; setting it does nothing (the node moves a kinematic body).
   glm::vec3 Velocity() const;
   void SetVelocity(const glm::vec3& velocity);
   // Radians per second, world space.
   glm::vec3 AngularVelocity() const;
   void SetAngularVelocity(const glm::vec3& velocity);
-  // A force (mass x acceleration) that acts over the next step.
+  // A force (mass x acceleration) that acts over the next step; only a simulated
+  // body feels it.
   void AddForce(const glm::vec3& force);
   void AddTorque(const glm::vec3& torque);
-  // An instant change of momentum (mass x velocity change).
+  // An instant change of momentum (mass x velocity change). A dynamic body that is
+  // not simulated yet keeps it for when it starts.
   void AddImpulse(const glm::vec3& impulse);
 
   // True while the simulation moves this body: dynamic, enabled, and with at least

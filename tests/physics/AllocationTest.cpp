@@ -1,8 +1,7 @@
 // Counts heap allocations (C++ new and Bullet's allocator) while a level-sized
 // field runs, to hold the "nothing allocated per frame" promise.
-#include <gtest/gtest.h>
-
 #include <LinearMath/btAlignedAllocator.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>

@@ -101,6 +101,25 @@ TEST_F(PhysicsTest, BoxCastLandsOnTheFirstVolumeInItsPath) {
   EXPECT_FALSE(mWorld.BoxCast({0, 5, 0}, half, none, DOWN, 1.0f, PhysicsWorld::ALL_LAYERS, hit));
 }
 
+TEST_F(PhysicsTest, RayMeetsATurnedBoxOnItsFace) {
+  Node* box = Box("Turned", {0, 0, 0}, {1, 1, 1}, false);
+  box->SetEulerAngles({0, 0, 30});
+  Tick();
+  RaycastHit hit;
+  ASSERT_TRUE(mWorld.Raycast({5, 0, 0}, {-1, 0, 0}, 10.0f, PhysicsWorld::ALL_LAYERS, hit));
+  // The face turned from +x: normal (cos 30, sin 30), 0.5 from the centre.
+  EXPECT_NEAR(hit.Distance, 5.0f - 0.5f / std::cos(glm::radians(30.0f)), 1e-3f);
+  EXPECT_NEAR(hit.Normal.x, std::cos(glm::radians(30.0f)), 1e-3f);
+  EXPECT_NEAR(hit.Normal.y, 0.5f, 1e-3f);
+  // A sphere goes through Bullet's general ray test.
+  Node* ball = MakeNode("Ball", {0, 5, 0});
+  ball->AddComponent<SphereCollider>()->SetRadius(1.0f);
+  ASSERT_TRUE(mWorld.Raycast({0, 10, 0}, DOWN, 20.0f, PhysicsWorld::ALL_LAYERS, hit));
+  EXPECT_EQ(hit.HitNode(), ball);
+  EXPECT_NEAR(hit.Distance, 4.0f, 0.02f);
+  EXPECT_NEAR(hit.Normal.y, 1.0f, 1e-2f);
+}
+
 TEST_F(PhysicsTest, QueriesSeeMovesMadeSinceTheLastStep) {
   Node* note = Box("Note", {0, 0, 0}, {1, 0.1f, 1}, true);
   Tick(60);  // long at rest
@@ -141,7 +160,8 @@ TEST_F(PhysicsTest, MeaninglessCastsHitNothing) {
   EXPECT_FALSE(mWorld.Raycast({nan, 10, 0}, DOWN, 20.0f, PhysicsWorld::ALL_LAYERS, hit));
   EXPECT_FALSE(mWorld.Raycast({0, 10, 0}, {0, 0, 0}, 20.0f, PhysicsWorld::ALL_LAYERS, hit));
   EXPECT_FALSE(mWorld.Raycast({0, 10, 0}, DOWN, -1.0f, PhysicsWorld::ALL_LAYERS, hit));
-  EXPECT_FALSE(mWorld.BoxCast({0, 10, 0}, {nan, 1, 1}, glm::quat(1, 0, 0, 0), DOWN, 20.0f, PhysicsWorld::ALL_LAYERS, hit));
+  EXPECT_FALSE(
+      mWorld.BoxCast({0, 10, 0}, {nan, 1, 1}, glm::quat(1, 0, 0, 0), DOWN, 20.0f, PhysicsWorld::ALL_LAYERS, hit));
   // A ray that starts inside a volume does not hit it.
   EXPECT_FALSE(mWorld.Raycast({0, 0, 0}, DOWN, 20.0f, PhysicsWorld::ALL_LAYERS, hit));
   // Non-normalized directions are fine.

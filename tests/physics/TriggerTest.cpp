@@ -165,6 +165,19 @@ TEST_F(PhysicsTest, ScaleRotationAndCenterShapeTheVolume) {
   EXPECT_FALSE(mWorld.AreOverlapping(*gate->GetComponent<Collider>(), *box));
 }
 
+TEST_F(PhysicsTest, TurnedBoxOverlapsByItsRealShape) {
+  Node* gate = Box("Gate", {0, 0, 0}, {1, 1, 1}, true);
+  // Turned 45 degrees: its bounds reach over the gate's corner, its edge does not.
+  Node* turned = Box("Turned", {1.1f, 0, 1.1f}, {1, 1, 1}, true);
+  turned->SetEulerAngles({0, 45, 0});
+  Tick();
+  EXPECT_EQ(Rec(gate).Count(), 0);
+  EXPECT_GT(mWorld.LastStepStats().ShapeTests, 0u);
+  turned->SetPosition({0.75f, 0, 0.75f});  // the edge now cuts the corner, 0.15 deep
+  Tick();
+  EXPECT_EQ(Rec(gate).Count(), 1);
+}
+
 TEST_F(PhysicsTest, SphereAndCapsuleOverlapTheirRealShape) {
   Node* gate = Box("Gate", {0, 0, 0}, {1, 1, 1}, true);
   // A sphere whose bounding box reaches the gate's corner but whose surface does not.
@@ -234,7 +247,8 @@ TEST_F(PhysicsTest, HandlerThatDeactivatesTheOtherNodeDoesNotCrash) {
     Box("Marker" + std::to_string(spawned++), {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
   };
   Tick();
-  for (int i = 0; i < 4; ++i) notes[static_cast<std::size_t>(i)]->SetPosition({-0.9f + 0.6f * static_cast<float>(i), 0, 0});
+  for (int i = 0; i < 4; ++i)
+    notes[static_cast<std::size_t>(i)]->SetPosition({-0.9f + 0.6f * static_cast<float>(i), 0, 0});
   Tick();
   EXPECT_EQ(Rec(collector).Count(), 4);
   EXPECT_EQ(spawned, 4);

@@ -47,8 +47,8 @@ struct CameraRig {
   engine::Node* Target = nullptr;
   CameraManager* Manager = nullptr;
 
-  explicit CameraRig(std::vector<CameraOption> options = TestOptions(),
-                     CameraTypes start = CameraTypes::Platform, bool withCamera = true) {
+  explicit CameraRig(std::vector<CameraOption> options = TestOptions(), CameraTypes start = CameraTypes::Platform,
+                     bool withCamera = true) {
     engine::Node* root = Scene.CreateNode("GameManager");
     Gm = root->AddComponent<GameManager>();
     Main = Scene.CreateNode("Main Camera");
@@ -142,7 +142,9 @@ TEST(CameraManager, SwitchingAwayAndBackWithinTheBlendEndsOnTheLastAskedSetting)
     EXPECT_EQ(rig.Manager->CurrentCameraType, CameraTypes::Platform);
     EXPECT_EQ(rig.LiveTweens(), 6u);  // the first blend keeps running beside the new one
 
-    // Never back towards MiniGame once the way back has started.
+    // Never back towards MiniGame once the way back has taken over (its first
+    // frame starts from where the old blend got to in that frame).
+    rig.Scene.Tick(DT);
     float lastFov = rig.Vcam->FieldOfView;
     for (int i = 0; i < 60 * 3; ++i) {
       rig.Scene.Tick(DT);
@@ -271,8 +273,7 @@ TEST(CameraManager, DefaultSettingsFrameTheTrackFromBehindAndAbove) {
   // The whole track (x within +-4.6) fits across a portrait 9:16 screen at the
   // runner's distance.
   const float distance = glm::length(platform.Offset);
-  const float halfWidth =
-      distance * std::tan(std::atan(std::tan(glm::radians(platform.FOV) * 0.5f) * 9.0f / 16.0f));
+  const float halfWidth = distance * std::tan(std::atan(std::tan(glm::radians(platform.FOV) * 0.5f) * 9.0f / 16.0f));
   EXPECT_GT(halfWidth, 4.6f);
 }
 

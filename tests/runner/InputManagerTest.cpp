@@ -138,7 +138,9 @@ TEST(InputManager, TouchStartOnlyWithTheTapMechanicWhileInteractable) {
     rig.DownPx({200.0f, 300.0f});
     rig.Frame();
     ASSERT_EQ(static_cast<int>(starts.size()), c.Starts);
-    if (c.Starts) EXPECT_EQ(starts[0], glm::vec3(200.0f, 300.0f, 0.0f));
+    if (c.Starts) {
+      EXPECT_EQ(starts[0], glm::vec3(200.0f, 300.0f, 0.0f));
+    }
     // The touch is held whatever the mechanic: steering does not depend on it.
     EXPECT_TRUE(rig.Input->HasAnyTouch());
   }
@@ -290,10 +292,10 @@ TEST(InputManager, InteractableFollowsTheGameWideEvents) {
     bool After;
   };
   const Case cases[] = {
-      {"OnStartGame", false, false, true},         {"OnStartGame", true, false, false},
-      {"OnCountdownFinished", true, false, true},  {"OnRestartGame", false, false, true},
-      {"OnResumeGame", false, false, true},        {"OnResetToMainMenu", false, true, false},
-      {"OnLevelCompleted", false, true, true},     {"OnMiniGameStarted", false, true, true},
+      {"OnStartGame", false, false, true},        {"OnStartGame", true, false, false},
+      {"OnCountdownFinished", true, false, true}, {"OnRestartGame", false, false, true},
+      {"OnResumeGame", false, false, true},       {"OnResetToMainMenu", false, true, false},
+      {"OnLevelCompleted", false, true, true},    {"OnMiniGameStarted", false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Event) + (c.UseCountdown ? " with countdown" : ""));

@@ -65,8 +65,10 @@ TEST(PlayerStateMachine, EveryStateFiresItsOwnTriggerAndGeneralFiresNone) {
     CharacterStates State;
     const char* Trigger;  // null: the state fires nothing
   };
-  const Case cases[] = {{CharacterStates::Run, StateMachines::RUN},   {CharacterStates::Die, StateMachines::DIE},
-                        {CharacterStates::Win, StateMachines::WIN},   {CharacterStates::Fail, StateMachines::FAIL},
+  const Case cases[] = {{CharacterStates::Run, StateMachines::RUN},
+                        {CharacterStates::Die, StateMachines::DIE},
+                        {CharacterStates::Win, StateMachines::WIN},
+                        {CharacterStates::Fail, StateMachines::FAIL},
                         {CharacterStates::General, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ToString(c.State)));
@@ -80,7 +82,9 @@ TEST(PlayerStateMachine, EveryStateFiresItsOwnTriggerAndGeneralFiresNone) {
     }
     // Leaving it again clears what it set.
     ASSERT_TRUE(machine.ChangeStateTo(CharacterStates::Idle, false));
-    if (c.Trigger) EXPECT_FALSE(r.Anim->IsTriggerSet(c.Trigger));
+    if (c.Trigger) {
+      EXPECT_FALSE(r.Anim->IsTriggerSet(c.Trigger));
+    }
     EXPECT_TRUE(r.Anim->IsTriggerSet(StateMachines::IDLE));
   }
 }

@@ -122,8 +122,7 @@ TEST_F(PlayerManagerTest, GateHardnessStartsTheSecondLevelAfterAPressCountPurcha
 TEST_F(PlayerManagerTest, TheMarkIsTheLevelBeingPlayedNotTheNextOne) {
   PlayLevel(4);
   G.Gm->StartGame();
-  G.Gm->LevelCompleted();
-  Pm.UpdateLevelData();  // the level manager counts the completed level
+  G.Gm->LevelCompleted();  // the level manager counts the completed level
   // The level-end upgrade panel sells after completion, before the next activation.
   G.Incrementals->OnIncrementalPurchased.Raise(IncrementalTypes::PressCount, 0);
   EXPECT_EQ(Data.PressCountIncLastPurchasedLevelNumber, 4);
@@ -206,9 +205,13 @@ TEST_F(PlayerManagerTest, DestroyedItRemovesEveryHandlerItAdded) {
   const std::size_t start = gm.OnStartGame.SubscriberCount();
   const std::size_t reset = gm.OnResetToMainMenu.SubscriberCount();
   const std::size_t completed = gm.OnLevelCompleted.SubscriberCount();
+  const std::size_t failed = gm.OnLevelFailed.SubscriberCount();
+  const std::size_t finished = gm.OnGameFinished.SubscriberCount();
+  const std::size_t purchased = G.Incrementals->OnIncrementalPurchased.SubscriberCount();
+  const std::size_t merged = G.Incrementals->OnMergePurchased.SubscriberCount();
   ASSERT_GE(start, 1u);
-  ASSERT_EQ(G.Incrementals->OnIncrementalPurchased.SubscriberCount(), 1u);
-  ASSERT_EQ(G.Incrementals->OnMergePurchased.SubscriberCount(), 1u);
+  ASSERT_GE(purchased, 1u);
+  ASSERT_GE(merged, 1u);
 
   G.Scene.Destroy(Pm.GetNode());
   G.Scene.FlushDestroyed();
@@ -216,10 +219,10 @@ TEST_F(PlayerManagerTest, DestroyedItRemovesEveryHandlerItAdded) {
   EXPECT_EQ(gm.OnStartGame.SubscriberCount(), start - 1);
   EXPECT_EQ(gm.OnResetToMainMenu.SubscriberCount(), reset - 1);  // the level manager keeps its own
   EXPECT_EQ(gm.OnLevelCompleted.SubscriberCount(), completed - 1);
-  EXPECT_EQ(gm.OnLevelFailed.SubscriberCount(), 0u);
-  EXPECT_EQ(gm.OnGameFinished.SubscriberCount(), 0u);
-  EXPECT_EQ(G.Incrementals->OnIncrementalPurchased.SubscriberCount(), 0u);
-  EXPECT_EQ(G.Incrementals->OnMergePurchased.SubscriberCount(), 0u);
+  EXPECT_EQ(gm.OnLevelFailed.SubscriberCount(), failed - 1);
+  EXPECT_EQ(gm.OnGameFinished.SubscriberCount(), finished - 1);
+  EXPECT_EQ(G.Incrementals->OnIncrementalPurchased.SubscriberCount(), purchased - 1);
+  EXPECT_EQ(G.Incrementals->OnMergePurchased.SubscriberCount(), merged - 1);
   gm.StartGame();
   gm.LevelCompleted();
   gm.ResetToMainMenu();

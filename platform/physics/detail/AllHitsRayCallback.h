@@ -21,8 +21,8 @@ class AllHitsRayCallback : public btCollisionWorld::RayResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     m_collisionObject = r.m_collisionObject;
-    const btVector3 n =
-        normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     RaycastHit hit;
     hit.HitCollider = (*mFilter.Slots)[static_cast<std::size_t>(r.m_collisionObject->getUserIndex2())].Owner;
     hit.Distance = r.m_hitFraction * mLength;

@@ -99,12 +99,11 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     }
     const int axis = (hi - lo).maxAxis();
     const std::size_t mid = begin + (end - begin) / 2;
-    std::nth_element(mLeafNodes.begin() + static_cast<std::ptrdiff_t>(begin),
-                     mLeafNodes.begin() + static_cast<std::ptrdiff_t>(mid),
-                     mLeafNodes.begin() + static_cast<std::ptrdiff_t>(end),
-                     [axis](const btDbvtNode* a, const btDbvtNode* b) {
-                       return a->volume.Center()[axis] < b->volume.Center()[axis];
-                     });
+    std::nth_element(
+        mLeafNodes.begin() + static_cast<std::ptrdiff_t>(begin), mLeafNodes.begin() + static_cast<std::ptrdiff_t>(mid),
+        mLeafNodes.begin() + static_cast<std::ptrdiff_t>(end), [axis](const btDbvtNode* a, const btDbvtNode* b) {
+          return a->volume.Center()[axis] < b->volume.Center()[axis];
+        });
     btDbvtNode* node = mInner.back();
     mInner.pop_back();
     node->parent = parent;

@@ -17,7 +17,8 @@ class NearestRayCallback : public btCollisionWorld::RayResultCallback {
     // Bullet only calls this for a hit nearer than the best so far.
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    Normal = normalInWorldSpace ? r.m_hitNormalLocal : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 

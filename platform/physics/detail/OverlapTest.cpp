@@ -8,7 +8,8 @@
 
 namespace engine::detail {
 
-btScalar PenetrationDepth(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+btScalar PenetrationDepth(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                          const btTransform& tb) {
   btPointCollector result;
   btDiscreteCollisionDetectorInterface::ClosestPointInput input;
   input.m_transformA = ta;

@@ -5,7 +5,9 @@
 // ray test. A cheap test against the volume's exact bounds comes first, because
 // the tree holds padded boxes.
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/physics/detail/SlotInfo.h"
@@ -14,9 +16,10 @@ namespace engine::detail {
 
 class RayCaster : public btBroadphaseRayCallback {
  public:
-  RayCaster(const std::vector<SlotInfo>& slots, const btVector3& from, const btVector3& to,
+  // layerMask skips other layers' proxies by their layer bit before anything else.
+  RayCaster(const std::vector<SlotInfo>& slots, const btVector3& from, const btVector3& to, std::uint32_t layerMask,
             btCollisionWorld::RayResultCallback& result)
-      : mSlots(slots), mFrom(from), mTo(to), mResult(result) {
+      : mSlots(slots), mFrom(from), mTo(to), mLayerMask(layerMask), mResult(result) {
     btVector3 dir = to - from;
     dir.normalize();
     for (int i = 0; i < 3; ++i) {
@@ -30,8 +33,36 @@ class RayCaster : public btBroadphaseRayCallback {
     mToTransform.setOrigin(to);
   }
 
+  // Walks both trees of the broadphase along the ray (stack: the caller's buffer,
+  // reused). Once a hit is found, boxes beyond it are no longer opened.
+  void Cast(btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack) {
+    btVector3 bounds[2];
+    for (btDbvt& tree : broadphase.m_sets) {
+      if (!tree.m_root) continue;
+      stack.clear();
+      stack.push_back(tree.m_root);
+      while (!stack.empty()) {
+        const btDbvtNode* n = stack.back();
+        stack.pop_back();
+        bounds[0] = n->volume.Mins();
+        bounds[1] = n->volume.Maxs();
+        btScalar enter = 0;
+        if (!btRayAabb2(mFrom, m_rayDirectionInverse, m_signs, bounds, enter, 0,
+                        m_lambda_max * mResult.m_closestHitFraction))
+          continue;
+        if (n->isleaf()) {
+          if (!process(static_cast<const btBroadphaseProxy*>(n->data))) return;
+        } else {
+          stack.push_back(n->childs[0]);
+          stack.push_back(n->childs[1]);
+        }
+      }
+    }
+  }
+
   bool process(const btBroadphaseProxy* proxy) override {
     if (mResult.m_closestHitFraction == btScalar(0)) return false;
+    if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mLayerMask)) return true;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!mResult.needsCollision(object->getBroadphaseHandle())) return true;
     const SlotInfo& s = mSlots[static_cast<std::size_t>(object->getUserIndex2())];
@@ -51,7 +82,8 @@ class RayCaster : public btBroadphaseRayCallback {
       if (!btRayAabb(inverse * mFrom, inverse * mTo, -half, half, fraction, normal) || normal.isZero() ||
           !(fraction < mResult.m_closestHitFraction))
         return true;
-      btCollisionWorld::LocalRayResult hit(object, nullptr, t.getBasis() * normal, fraction);
+      // btRayAabb's normal points into the box; the surface normal points out.
+      btCollisionWorld::LocalRayResult hit(object, nullptr, t.getBasis() * -normal, fraction);
       mResult.addSingleResult(hit, true);
       return true;
     }
@@ -63,6 +95,7 @@ class RayCaster : public btBroadphaseRayCallback {
   const std::vector<SlotInfo>& mSlots;
   btVector3 mFrom;
   btVector3 mTo;
+  std::uint32_t mLayerMask;
   btTransform mFromTransform;
   btTransform mToTransform;
   btCollisionWorld::RayResultCallback& mResult;

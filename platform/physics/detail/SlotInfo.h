@@ -44,6 +44,9 @@ struct SlotInfo {
   bool Trigger = false;
   bool Dirty = false;   // needs its overlaps recomputed this step
   bool Moving = false;  // carries a kinematic velocity from the last step
+  // A box whose axes are the world's (turned by whole quarter turns at most): its
+  // bounds are the box itself, so bounds decide its overlaps with other such boxes.
+  bool AxisAlignedBox = false;
 };
 
 // One registered collider as the per-step poll sees it: the node and what the

@@ -1,0 +1,226 @@
+#include "app/WindowedLoop.h"
+
+#ifdef CASHPRESS_HAVE_DESKTOP
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <iostream>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/desktop/DebugOverlay.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/FrameRenderer.h"
+#include "platform/desktop/MixerAudioOutput.h"
+#include "platform/desktop/PointerInput.h"
+#include "platform/desktop/RumbleHapticOutput.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/ui/UIEventSystem.h"
+#include "scene/GameSession.h"
+
+namespace {
+
+constexpr double DEFAULT_SCREENSHOT_SECONDS = 3.0;
+
+bool EditKey(SDL_Keycode key, engine::UIKey& out) {
+  switch (key) {
+    case SDLK_BACKSPACE:
+      out = engine::UIKey::Backspace;
+      return true;
+    case SDLK_DELETE:
+      out = engine::UIKey::Delete;
+      return true;
+    case SDLK_LEFT:
+      out = engine::UIKey::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = engine::UIKey::Right;
+      return true;
+    case SDLK_HOME:
+      out = engine::UIKey::Home;
+      return true;
+    case SDLK_END:
+      out = engine::UIKey::End;
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out = engine::UIKey::Enter;
+      return true;
+    case SDLK_ESCAPE:
+      out = engine::UIKey::Escape;
+      return true;
+    default:
+      return false;
+  }
+}
+
+engine::UIEventSystem* UiOf(GameSession& session) {
+  engine::Scene* s = session.ActiveScene();
+  return s ? s->FindSystem<engine::UIEventSystem>() : nullptr;
+}
+
+bool SaveFrame(const engine::FrameRenderer& renderer, const std::string& path, std::vector<std::uint8_t>& pixels) {
+  int w = 0, h = 0;
+  renderer.ReadPixels(pixels, w, h);
+  std::string error;
+  if (!engine::Screenshot::WritePng(path, pixels, w, h, error)) {
+    std::cerr << "cashpress: screenshot " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
+                            const std::function<int(const GameSession&, double wallSeconds)>& finish) {
+  WindowedOutcome outcome;
+  const bool screenshotRun = !cl.Screenshot.empty();
+
+  engine::DesktopWindow window;
+  engine::WindowOptions wo;
+  wo.VSync = !screenshotRun;  // a screenshot run goes as fast as it can draw
+  if (!window.Open(wo, outcome.Reason)) return outcome;
+  engine::FrameRenderer renderer;
+  std::string error;
+  if (!renderer.Create(error)) {
+    outcome.Reason = "cannot draw: " + error;
+    return outcome;
+  }
+  outcome.Opened = true;
+
+  // Sound and rumble come before the session so they outlive every source.
+  engine::MixerAudioOutput audio;
+  if (std::string why; audio.Open(why)) engine::AudioOutput::Install(&audio);
+  else spdlog::info("no sound: {}", why);
+  engine::RumbleHapticOutput rumble;
+  rumble.Open();
+  engine::Haptics::Instance().Install(&rumble);
+  engine::DebugOverlay overlay;
+  if (!overlay.Init(window.Handle(), window.Context())) spdlog::info("debug overlay unavailable");
+  SDL_StopTextInput();
+
+  GameSession::Options opts;
+  opts.AssetsDir = assets;
+  opts.Seed = cl.Seed;
+  GameSession session(opts);
+  engine::PointerInput pointers;
+  std::vector<std::uint8_t> pixels;
+
+  const double secondsLimit = cl.Seconds.value_or(screenshotRun ? DEFAULT_SCREENSHOT_SECONDS : 0.0);
+  const int levelLimit = screenshotRun ? 0 : cl.Levels.value_or(0);
+  const std::string shotFolder = cl.ScreenshotDir.empty() ? cl.DataDir : cl.ScreenshotDir;
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  session.Start();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  double frameMs = 0.0;
+  bool running = true, textInput = false;
+  const engine::Scene* lastScene = nullptr;
+  int rc = 0;
+
+  while (running) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    const glm::ivec2 windowSize = window.WindowSize();
+    const glm::ivec2 drawable = window.DrawableSize();
+    engine::UIEventSystem* ui = UiOf(session);
+    if (session.ActiveScene() != lastScene) {
+      // Pointers held across a scene change belong to a tree that is gone.
+      pointers.CancelAll(nullptr);
+      lastScene = session.ActiveScene();
+    }
+    bool saveShot = false;
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      rumble.HandleEvent(e);
+      if (overlay.HandleEvent(e)) continue;
+      if (e.type == SDL_QUIT) {
+        running = false;
+      } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        pointers.CancelAll(ui);
+      } else if (e.type == SDL_KEYDOWN) {
+        const SDL_Keycode key = e.key.keysym.sym;
+        engine::UIKey edit;
+        if (ui && ui->FocusedField() && EditKey(key, edit)) ui->PressKey(edit);
+        else if (key == SDLK_ESCAPE) running = false;
+        else if (key == SDLK_F12 && !e.key.repeat) saveShot = true;
+        else if (key == SDLK_F1 && !e.key.repeat) overlay.Toggle();
+      } else if (e.type == SDL_TEXTINPUT) {
+        if (ui) ui->TypeText(e.text.text);
+      } else {
+        pointers.Handle(e, windowSize, drawable, ui);
+      }
+    }
+    if (!running) break;
+
+    // Text input (and a phone's keyboard) only while a field is being edited.
+    const bool wantText = ui && ui->FocusedField();
+    if (wantText != textInput) {
+      if (wantText) SDL_StartTextInput();
+      else SDL_StopTextInput();
+      textInput = wantText;
+    }
+
+    if (ui) ui->SetScreenSize(glm::vec2(drawable));
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = screenshotRun ? static_cast<float>(cl.FixedStep) : static_cast<float>((now - last) * tick);
+    last = now;
+    session.Frame(dt);
+
+    int targetFps = 60;
+    if (const engine::Scene* s = session.ActiveScene()) {
+      const engine::Time& time = s->GetTime();
+      window.AllowScreenSaver(time.SleepTimeout != engine::Time::SLEEP_NEVER);
+      if (time.TargetFrameRate > 0) targetFps = time.TargetFrameRate;
+    }
+
+    // A scene that became active during the frame learns the size before it is drawn.
+    if (engine::UIEventSystem* now = UiOf(session); now && now != ui) now->SetScreenSize(glm::vec2(drawable));
+    renderer.Render(session.ActiveScene(), drawable);
+    if (saveShot) {
+      const std::string path = engine::Screenshot::NextPath(shotFolder);
+      if (SaveFrame(renderer, path, pixels)) spdlog::info("screenshot saved to {}", path);
+    }
+    const bool timeUp = secondsLimit > 0.0 && session.SimulatedSeconds() + 1e-9 >= secondsLimit;
+    if (screenshotRun && timeUp) {
+      if (SaveFrame(renderer, cl.Screenshot, pixels)) std::cout << "cashpress: screenshot saved to " << cl.Screenshot << "\n";
+      else rc = 1;
+      running = false;
+    }
+    renderer.Present(drawable);
+    overlay.Draw(renderer.Stats(), frameMs);
+    window.Swap();
+    rumble.Update(static_cast<double>(SDL_GetTicks64()) / 1000.0);
+
+    if (timeUp) running = false;
+    if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) running = false;
+
+    if (!window.VSync() && !screenshotRun && targetFps > 0) {
+      // No vsync from the driver: hold the frame rate the game asked for.
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * tick;
+      const double wait = 1.0 / targetFps - spent;
+      if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    frameMs = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * tick * 1000.0;
+  }
+  if (textInput) SDL_StopTextInput();
+  window.AllowScreenSaver(true);
+
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const int finished = finish(session, wall);
+  outcome.ExitCode = rc != 0 ? rc : finished;
+  return outcome;
+}
+
+#else
+
+WindowedOutcome RunWindowed(const CommandLine&, const std::string&,
+                            const std::function<int(const GameSession&, double)>&) {
+  return {false, 0, "this build has no window front end"};
+}
+
+#endif

@@ -1,0 +1,17 @@
+#pragma once
+// The new-pipe pick-up. A level spawns it from the pool at its spawn point and
+// keeps a reference to it; going back to the pool clears that reference, so the
+// level never points at an object it no longer owns. The spin, the pipe models and the pick-up itself come with the collectables.
+#include "core/pool/PoolObject.h"
+
+class Level;
+
+class CollectablePipe : public PoolObject {
+ public:
+  // The level that spawned it; null while it rests in the pool.
+  ::Level* Level = nullptr;
+
+  void OnSpawn() override {}
+  // Clears the level's reference (when it still points here) and the back-link.
+  void OnDeSpawn() override;
+};

@@ -1,0 +1,10 @@
+#include "platform/ads/ScreenMetrics.h"
+
+namespace engine {
+
+ScreenMetrics& ScreenMetrics::Current() {
+  static ScreenMetrics metrics;
+  return metrics;
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "platform/desktop/WorldTextPass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/WorldText.h"
+
+namespace engine {
+
+namespace {
+
+const char* VERTEX = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vOutline = aOutline;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* FRAGMENT = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+uniform sampler2D uAtlas;
+uniform float uEdge;
+uniform float uScale;
+uniform float uOutline;
+out vec4 fragColor;
+void main() {
+  // Distance to the outline in baked pixels, positive inside.
+  float d = (texture(uAtlas, vUv).r - uEdge) * uScale;
+  float w = max(fwidth(d), 1e-4);
+  float fill = clamp(d / w + 0.5, 0.0, 1.0);
+  float ring = clamp((d + uOutline) / w + 0.5, 0.0, 1.0) * vOutline.a;
+  float a = fill * vColor.a + (1.0 - fill) * ring;
+  if (a <= 0.003) discard;
+  vec3 rgb = (vColor.rgb * fill * vColor.a + vOutline.rgb * (1.0 - fill) * ring) / a;
+  fragColor = vec4(rgb, a);
+}
+)";
+
+}  // namespace
+
+WorldTextPass::~WorldTextPass() {
+  if (mVao) glDeleteVertexArrays(1, &mVao);
+  if (mVbo) glDeleteBuffers(1, &mVbo);
+  if (mIbo) glDeleteBuffers(1, &mIbo);
+}
+
+bool WorldTextPass::Create(std::string& error) {
+  if (!mProgram.Build("world text", VERTEX, FRAGMENT, error)) return false;
+  uViewProj = mProgram.Uniform("uViewProj");
+  uAtlas = mProgram.Uniform("uAtlas");
+  uEdge = mProgram.Uniform("uEdge");
+  uScale = mProgram.Uniform("uScale");
+  uOutline = mProgram.Uniform("uOutline");
+  glGenVertexArrays(1, &mVao);
+  glGenBuffers(1, &mVbo);
+  glGenBuffers(1, &mIbo);
+  glBindVertexArray(mVao);
+  glBindBuffer(GL_ARRAY_BUFFER, mVbo);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glEnableVertexAttribArray(3);
+  glBindVertexArray(0);
+  mLabels.reserve(128);
+  mVertices.reserve(4096);
+  return true;
+}
+
+void WorldTextPass::Prepare(const FrameView& view, FontLibrary& fonts) {
+  mVertices.clear();
+  if (!fonts.HasText() || !view.HasCamera) return;
+  std::sort(mLabels.begin(), mLabels.end(), [](const Label& a, const Label& b) { return a.Depth > b.Depth; });
+  const float capHeight = std::max(fonts.Font(FontFace::Regular).CapHeight(), 0.1f);
+  for (const Label& label : mLabels) {
+    const WorldText& t = *label.Text;
+    if (t.Text().empty()) continue;
+    const Node* node = t.GetNode();
+    mRun = TextRun{};
+    mRun.Length = static_cast<std::uint32_t>(t.Text().size());
+    mRun.Size = t.FontSize / capHeight;  // FontSize is a capital's height
+    mRun.Bold = t.Bold;
+    TextLayout::Params p;
+    p.Wrap = false;
+    p.Alignment = t.Alignment == TextAlign::Left    ? TextAlignment::MiddleLeft
+                  : t.Alignment == TextAlign::Right ? TextAlignment::MiddleRight
+                                                    : TextAlignment::MiddleCenter;
+    mLayout.Build(fonts, t.Text(), std::span<const TextRun>(&mRun, 1), p);
+    const glm::vec3 scale = node->LossyScale();
+    glm::vec3 right = t.FaceCamera ? view.CameraRight : node->Right();
+    glm::vec3 up = t.FaceCamera ? view.CameraUp : node->Up();
+    right *= scale.x;
+    up *= scale.y;
+    const glm::vec3 origin = node->Position();
+    for (const LaidGlyph& g : mLayout.Glyphs()) {
+      const glm::vec2 corners[4] = {g.Min, {g.Max.x, g.Min.y}, g.Max, {g.Min.x, g.Max.y}};
+      const glm::vec2 uvs[4] = {g.UvMin, {g.UvMax.x, g.UvMin.y}, g.UvMax, {g.UvMin.x, g.UvMax.y}};
+      for (int i = 0; i < 4; ++i)
+        mVertices.push_back({origin + right * corners[i].x + up * corners[i].y, uvs[i], t.Color, t.OutlineColor});
+    }
+  }
+}
+
+void WorldTextPass::Draw(const FrameView& view, GLuint atlas, RenderStats& stats) {
+  if (mVertices.empty()) return;
+  const std::size_t quads = mVertices.size() / 4;
+  glBindVertexArray(mVao);
+  glBindBuffer(GL_ARRAY_BUFFER, mVbo);
+  const std::size_t bytes = mVertices.size() * sizeof(Vertex);
+  if (bytes > mVboCapacity) {
+    // Grown only now and then: reallocating every frame costs software GL page faults.
+    mVboCapacity = std::max(bytes, mVboCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVboCapacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mVertices.data());
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, Position)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, Uv)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, Color)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, Outline)));
+  if (quads > mIndexQuads) {
+    mIndexQuads = std::max(quads, mIndexQuads * 2);
+    std::vector<std::uint32_t> idx(mIndexQuads * 6);
+    for (std::size_t q = 0; q < mIndexQuads; ++q) {
+      const auto b = static_cast<std::uint32_t>(q * 4);
+      const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy(quad, quad + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
+  mProgram.Use();
+  glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glUniform1i(uAtlas, 0);
+  glUniform1f(uEdge, FontLibrary::SDF_EDGE);
+  glUniform1f(uScale, FontLibrary::SDF_PIXELS_PER_VALUE);
+  glUniform1f(uOutline, OUTLINE_PIXELS);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  ++stats.DrawCalls;
+  stats.TextGlyphs += static_cast<int>(quads);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine

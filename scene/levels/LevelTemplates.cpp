@@ -1,0 +1,138 @@
+#include "scene/levels/LevelTemplates.h"
+
+#include "core/LAYERS.h"
+#include "core/PoolManager.h"
+#include "core/TAGS.h"
+#include "level/CollectableKey.h"
+#include "level/CollectablePipe.h"
+#include "level/DoublePressGate.h"
+#include "level/LevelEnd.h"
+#include "level/LevelManager.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "runner/PathManager.h"
+#include "scene/levels/LevelGeometry.h"
+#include "scene/levels/LevelLooks.h"
+
+namespace {
+
+using engine::Node;
+using engine::PrimitiveMesh;
+using engine::Scene;
+using Looks = LevelLooks;
+
+void AddTrigger(Node* node, const glm::vec3& size, const glm::vec3& center) {
+  auto* volume = node->AddComponent<engine::BoxCollider>();
+  volume->SetSize(size);
+  volume->SetCenter(center);
+  volume->SetIsTrigger(true);
+}
+
+constexpr float ROAD_WIDTH = 2.0f * LevelGeometry::TRACK_HALF_WIDTH + 0.4f;
+constexpr float LEVEL_END_LENGTH = 60.0f;
+
+}  // namespace
+
+engine::Template LevelTemplates::PathStep() {
+  return {"PathStep", [](Scene& scene, Node* parent) {
+            Node* node = scene.CreateNode("PathStep", parent);
+            const float length = LevelGeometry::STEP_LENGTH;
+            Looks::AddShape(scene, node, "Road", PrimitiveMesh::Box, Looks::Track(), {0.0f, -0.1f, 0.0f},
+                            {ROAD_WIDTH, 0.2f, length});
+            Looks::AddShape(scene, node, "EdgeLeft", PrimitiveMesh::Box, Looks::TrackEdge(),
+                            {-ROAD_WIDTH * 0.5f, 0.05f, 0.0f}, {0.2f, 0.3f, length});
+            Looks::AddShape(scene, node, "EdgeRight", PrimitiveMesh::Box, Looks::TrackEdge(),
+                            {ROAD_WIDTH * 0.5f, 0.05f, 0.0f}, {0.2f, 0.3f, length});
+            return node;
+          }};
+}
+
+engine::Template LevelTemplates::LevelEndTrack() {
+  return {"LevelEnd", [](Scene& scene, Node* parent) {
+            Node* node = scene.CreateNode("LevelEnd", parent);
+            node->AddComponent<LevelEnd>();
+            // The track starts at the node and runs on along +z.
+            Looks::AddShape(scene, node, "Road", PrimitiveMesh::Box, Looks::LevelEndTrack(),
+                            {0.0f, -0.1f, LEVEL_END_LENGTH * 0.5f}, {ROAD_WIDTH, 0.2f, LEVEL_END_LENGTH});
+            Looks::AddShape(scene, node, "StartStripe", PrimitiveMesh::Box, Looks::LevelEndStripe(),
+                            {0.0f, 0.01f, 0.25f}, {ROAD_WIDTH, 0.02f, 0.5f});
+            Node* start = scene.CreateNode("LevelEndStart", node);
+            start->SetLayer(LAYERS::LEVEL_END_START);
+            AddTrigger(start, {ROAD_WIDTH, 2.0f, 0.5f}, {0.0f, 1.0f, 0.25f});
+            return node;
+          }};
+}
+
+engine::Template LevelTemplates::CollectablePipe() {
+  return {"CollectablePipe", [](Scene& scene, Node* parent) {
+            Node* node = scene.CreateNode("CollectablePipe", parent);
+            node->SetLayer(LAYERS::COLLECTABLE_PIPE);
+            node->AddComponent<::CollectablePipe>();
+            AddTrigger(node, {1.6f, 1.6f, 1.6f}, {0.0f, 0.8f, 0.0f});
+            Node* holder = scene.CreateNode("PipeHolder", node);
+            holder->SetLocalPosition({0.0f, 0.9f, 0.0f});
+            Node* pipe = Looks::AddShape(scene, holder, "Pipe", PrimitiveMesh::Cylinder, Looks::Pipe(),
+                                         glm::vec3(0.0f), {0.6f, 1.4f, 0.6f});
+            pipe->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+            Node* canvas = scene.CreateNode("CanvasHolder", node);
+            canvas->SetLocalPosition({0.0f, 2.2f, 0.0f});
+            Looks::AddLabel(scene, canvas, "Label", "NEW PIPE", glm::vec3(0.0f), 0.35f);
+            return node;
+          }};
+}
+
+engine::Template LevelTemplates::CollectableKey() {
+  return {"CollectableKey", [](Scene& scene, Node* parent) {
+            Node* node = scene.CreateNode("CollectableKey", parent);
+            node->SetLayer(LAYERS::COLLECTABLE_KEY);
+            node->AddComponent<::CollectableKey>();
+            AddTrigger(node, {1.4f, 1.6f, 1.4f}, {0.0f, 0.8f, 0.0f});
+            Node* mesh = scene.CreateNode("Mesh", node);
+            mesh->SetLocalPosition({0.0f, 1.0f, 0.0f});
+            Looks::AddShape(scene, mesh, "Bow", PrimitiveMesh::Cylinder, Looks::Key(), {0.0f, 0.35f, 0.0f},
+                            {0.6f, 0.12f, 0.6f})
+                ->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            Looks::AddShape(scene, mesh, "Shaft", PrimitiveMesh::Box, Looks::Key(), {0.0f, -0.15f, 0.0f},
+                            {0.14f, 0.8f, 0.14f});
+            Looks::AddShape(scene, mesh, "Bit", PrimitiveMesh::Box, Looks::Key(), {0.15f, -0.45f, 0.0f},
+                            {0.3f, 0.14f, 0.14f});
+            return node;
+          }};
+}
+
+engine::Template LevelTemplates::DoublePressGate() {
+  return {"DoublePressGate", [](Scene& scene, Node* parent) {
+            Node* node = scene.CreateNode("DoublePressGate", parent);
+            node->SetTag(TAGS::DOUBLE_PRESS_GATE);
+            node->AddComponent<::DoublePressGate>();
+            const float width = LevelGeometry::TRACK_HALF_WIDTH;
+            AddTrigger(node, {width, 3.0f, 0.5f}, {0.0f, 1.5f, 0.0f});
+            Looks::AddShape(scene, node, "Panel", PrimitiveMesh::Box, Looks::DoublePress(), {0.0f, 1.5f, 0.0f},
+                            {width, 3.0f, 0.08f});
+            Looks::AddLabel(scene, node, "Label", "x2 PRESS", {0.0f, 1.8f, -0.1f}, 0.6f);
+            return node;
+          }};
+}
+
+void LevelTemplates::Apply(PathManager* pathManager, LevelManager* levelManager, PoolManager* poolManager) {
+  if (pathManager) {
+    pathManager->HasCreatePath = true;
+    pathManager->PathStepObject = PathStep();
+    pathManager->HasLevelEnd = false;
+  }
+  if (levelManager && !levelManager->LevelEndObjectTemplate) levelManager->LevelEndObjectTemplate = LevelEndTrack();
+  if (poolManager) {
+    const struct {
+      ObjectTypes Type;
+      engine::Template (*Make)();
+    } pickups[] = {{ObjectTypes::CollectablePipe, &LevelTemplates::CollectablePipe},
+                   {ObjectTypes::CollectableKey, &LevelTemplates::CollectableKey},
+                   {ObjectTypes::DoublePressGate, &LevelTemplates::DoublePressGate}};
+    for (const auto& p : pickups) {
+      PoolPrefab& entry = poolManager->PoolPrefabs[static_cast<std::size_t>(p.Type)];
+      if (entry.Prefab) continue;
+      entry.Prefab = p.Make();
+      entry.InitialPoolSize = PICKUP_POOL_SIZE;
+    }
+  }
+}
