@@ -20,6 +20,15 @@
 #include "platform/ui/UIEventSystem.h"
 #include "scene/GameSession.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// System libraries behind the window (D-Bus, X11, Mesa) keep allocations until
+// exit on purpose; the leak checker should judge our code, not theirs.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\nleak:libasound."
+         "so\n";
+}
+#endif
+
 namespace {
 
 constexpr double DEFAULT_SCREENSHOT_SECONDS = 3.0;
@@ -93,8 +102,10 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
 
   // Sound and rumble come before the session so they outlive every source.
   engine::MixerAudioOutput audio;
-  if (std::string why; audio.Open(why)) engine::AudioOutput::Install(&audio);
-  else spdlog::info("no sound: {}", why);
+  if (std::string why; audio.Open(why))
+    engine::AudioOutput::Install(&audio);
+  else
+    spdlog::info("no sound: {}", why);
   engine::RumbleHapticOutput rumble;
   rumble.Open();
   engine::Haptics::Instance().Install(&rumble);
@@ -114,7 +125,12 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
   const std::string shotFolder = cl.ScreenshotDir.empty() ? cl.DataDir : cl.ScreenshotDir;
 
   const auto wallStart = std::chrono::steady_clock::now();
-  session.Start();
+  if (!session.Start()) {
+    // A broken shipped level: say what is wrong and do not play, as headless does.
+    for (const std::string& p : session.LevelProblems()) std::cerr << "cashpress: " << p << "\n";
+    outcome.ExitCode = 2;
+    return outcome;
+  }
   Uint64 last = SDL_GetPerformanceCounter();
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   double frameMs = 0.0;
@@ -145,10 +161,14 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
       } else if (e.type == SDL_KEYDOWN) {
         const SDL_Keycode key = e.key.keysym.sym;
         engine::UIKey edit;
-        if (ui && ui->FocusedField() && EditKey(key, edit)) ui->PressKey(edit);
-        else if (key == SDLK_ESCAPE) running = false;
-        else if (key == SDLK_F12 && !e.key.repeat) saveShot = true;
-        else if (key == SDLK_F1 && !e.key.repeat) overlay.Toggle();
+        if (ui && ui->FocusedField() && EditKey(key, edit))
+          ui->PressKey(edit);
+        else if (key == SDLK_ESCAPE)
+          running = false;
+        else if (key == SDLK_F12 && !e.key.repeat)
+          saveShot = true;
+        else if (key == SDLK_F1 && !e.key.repeat)
+          overlay.Toggle();
       } else if (e.type == SDL_TEXTINPUT) {
         if (ui) ui->TypeText(e.text.text);
       } else {
@@ -160,8 +180,10 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
     // Text input (and a phone's keyboard) only while a field is being edited.
     const bool wantText = ui && ui->FocusedField();
     if (wantText != textInput) {
-      if (wantText) SDL_StartTextInput();
-      else SDL_StopTextInput();
+      if (wantText)
+        SDL_StartTextInput();
+      else
+        SDL_StopTextInput();
       textInput = wantText;
     }
 
@@ -177,6 +199,7 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
       window.AllowScreenSaver(time.SleepTimeout != engine::Time::SLEEP_NEVER);
       if (time.TargetFrameRate > 0) targetFps = time.TargetFrameRate;
     }
+    window.MatchFrameRate(targetFps);
 
     // A scene that became active during the frame learns the size before it is drawn.
     if (engine::UIEventSystem* now = UiOf(session); now && now != ui) now->SetScreenSize(glm::vec2(drawable));
@@ -187,8 +210,10 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
     }
     const bool timeUp = secondsLimit > 0.0 && session.SimulatedSeconds() + 1e-9 >= secondsLimit;
     if (screenshotRun && timeUp) {
-      if (SaveFrame(renderer, cl.Screenshot, pixels)) std::cout << "cashpress: screenshot saved to " << cl.Screenshot << "\n";
-      else rc = 1;
+      if (SaveFrame(renderer, cl.Screenshot, pixels))
+        std::cout << "cashpress: screenshot saved to " << cl.Screenshot << "\n";
+      else
+        rc = 1;
       running = false;
     }
     renderer.Present(drawable);

@@ -110,7 +110,11 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
   engine::AudioOutput::Install(&audio);
 
   const auto wallStart = std::chrono::steady_clock::now();
-  session.Start();
+  if (!session.Start()) {
+    // A broken shipped level: say what is wrong and do not play.
+    for (const std::string& p : session.LevelProblems()) std::cerr << "cashpress: " << p << "\n";
+    return 2;
+  }
   const float step = static_cast<float>(cl.FixedStep);
   // With neither limit given, run one level but never forever.
   const int levelLimit = cl.Levels.value_or(cl.Seconds ? 0 : 1);

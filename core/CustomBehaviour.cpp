@@ -4,6 +4,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/motion/CharacterController.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -39,3 +42,7 @@ engine::RectTransform* CustomBehaviour::GetRectTransform() const { return Cached
 engine::Text* CustomBehaviour::GetText() const { return CachedOwn(mText); }
 engine::Text* CustomBehaviour::GetTextInChildren() const { return CachedInChildren(mTextInChildren); }
 engine::RichText* CustomBehaviour::GetRichText() const { return CachedOwn(mRichText); }
+engine::Collider* CustomBehaviour::GetCollider() const { return CachedOwn(mCollider); }
+engine::Collider* CustomBehaviour::GetColliderInChildren() const { return CachedInChildren(mColliderInChildren); }
+engine::RigidBody* CustomBehaviour::GetRigidBody() const { return CachedOwn(mRigidBody); }
+engine::ParticleSystem* CustomBehaviour::GetParticleSystem() const { return CachedOwn(mParticleSystem); }

@@ -18,6 +18,9 @@ class Image;
 class RectTransform;
 class Text;
 class RichText;
+class Collider;
+class RigidBody;
+class ParticleSystem;
 }  // namespace engine
 
 class CustomBehaviour : public engine::Component {
@@ -44,6 +47,10 @@ class CustomBehaviour : public engine::Component {
   engine::Text* GetText() const;
   engine::Text* GetTextInChildren() const;
   engine::RichText* GetRichText() const;
+  engine::Collider* GetCollider() const;
+  engine::Collider* GetColliderInChildren() const;
+  engine::RigidBody* GetRigidBody() const;
+  engine::ParticleSystem* GetParticleSystem() const;
 
   // The node itself (position, rotation, scale).
   engine::Node* GetTransform() const { return GetNode(); }
@@ -80,5 +87,9 @@ class CustomBehaviour : public engine::Component {
   mutable engine::Text* mText = nullptr;
   mutable engine::Text* mTextInChildren = nullptr;
   mutable engine::RichText* mRichText = nullptr;
+  mutable engine::Collider* mCollider = nullptr;
+  mutable engine::Collider* mColliderInChildren = nullptr;
+  mutable engine::RigidBody* mRigidBody = nullptr;
+  mutable engine::ParticleSystem* mParticleSystem = nullptr;
   bool mInitialized = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The new-pipe pick-up. A level spawns it from the pool at its spawn point and
 // keeps a reference to it; going back to the pool clears that reference, so the
-// level never points at an object it no longer owns. The spin, the pipe models and the pick-up itself come with the collectables.
+// level never points at an object it no longer owns. The spin, the pipe models and the pick-up itself come with the
+// collectables.
 #include "core/pool/PoolObject.h"
 
 class Level;

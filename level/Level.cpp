@@ -14,6 +14,7 @@
 #include "level/MovingPlatform.h"
 #include "minigame/Milestone.h"
 #include "runner/PathManager.h"
+#include "runner/Player.h"
 #include "save/PlayerManager.h"
 #include "services/AdsManager.h"
 
@@ -46,6 +47,7 @@ void Level::Activate() {
   if (mPathStepCount <= 0) mPathStepCount = Constants::DEFAULT_PATH_LENGHT;
   GameManager* gm = mGameManager;
   if (gm && gm->PathManager) gm->PathManager->CreateStraightPath(mPathStepCount);
+  if (gm && gm->PlayerManager && gm->PlayerManager->CurrentPlayer) gm->PlayerManager->CurrentPlayer->ResetPipeSize();
 
   for (Interactable* interactable : mInteractables) interactable->Activate();
 
@@ -93,8 +95,8 @@ void Level::SpawnCollectablePipe() {
   }
   // One pick-up of a kind per level: an earlier one goes back first.
   DeSpawn(CollectablePipe);
-  auto* pipe = pool->SpawnItem<::CollectablePipe>(ObjectTypes::CollectablePipe,
-                                                  CollectablePipeSpawnTransform->Position());
+  auto* pipe =
+      pool->SpawnItem<::CollectablePipe>(ObjectTypes::CollectablePipe, CollectablePipeSpawnTransform->Position());
   if (!pipe) return;
   pipe->Level = this;
   CollectablePipe = pipe;
@@ -110,8 +112,7 @@ void Level::SpawnCollectableKey() {
     return;
   }
   DeSpawn(CollectableKey);
-  auto* key =
-      pool->SpawnItem<::CollectableKey>(ObjectTypes::CollectableKey, CollectableKeySpawnTransform->Position());
+  auto* key = pool->SpawnItem<::CollectableKey>(ObjectTypes::CollectableKey, CollectableKeySpawnTransform->Position());
   if (!key) return;
   key->Level = this;
   CollectableKey = key;
@@ -125,8 +126,8 @@ void Level::SpawnDoublePressGate() {
     return;
   }
   DeSpawn(DoublePressGate);
-  auto* gate = pool->SpawnItem<::DoublePressGate>(ObjectTypes::DoublePressGate,
-                                                  DoublePressGateSpawnTransform->Position());
+  auto* gate =
+      pool->SpawnItem<::DoublePressGate>(ObjectTypes::DoublePressGate, DoublePressGateSpawnTransform->Position());
   if (!gate) return;
   gate->Level = this;
   DoublePressGate = gate;

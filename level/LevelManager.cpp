@@ -10,10 +10,15 @@
 #include "core/GameManager.h"
 #include "level/Level.h"
 #include "level/LevelEnd.h"
+#include "machine/Machine.h"
+#include "minigame/Milestone.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "services/AttributionService.h"
+#include "services/QuorinSdk.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/KeyValueStore.h"
 #include "progression/IncrementalManager.h"
+#include "runner/Player.h"
 #include "save/PlayerManager.h"
 #include "services/AnalyticsServices.h"
 #include "services/CustomEventManager.h"
@@ -30,9 +35,6 @@ bool Contains(const std::vector<int>& list, int value) {
 
 }  // namespace
 
-std::map<int, std::string> LevelManager::DefaultAttributionTokens() {
-  return {{10, "lvl10"}, {20, "lvl20"}, {30, "lvl30"}, {40, "lvl40"}, {50, "lvl50"}};
-}
 
 void LevelManager::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
@@ -91,7 +93,8 @@ void LevelManager::PlaceLevelEnd() {
 // --- the level order ---
 
 const std::vector<int>& LevelManager::UniqueOrder() const {
-  if (mGameManager && mGameManager->RemoteConfigManager) return mGameManager->RemoteConfigManager->GetUniqueLevelsOrder();
+  if (mGameManager && mGameManager->RemoteConfigManager)
+    return mGameManager->RemoteConfigManager->GetUniqueLevelsOrder();
   static const std::vector<int> defaults =
       RemoteConfigManager::ParseIntList(Kivra::RemoteConfig::DefaultConfigValues::UNIQUE_LEVELS_ORDER)
           .value_or(std::vector<int>{1});
@@ -236,19 +239,24 @@ void LevelManager::UpdateCurrentLevelPassedData(bool isPassed) {
 // --- game-wide events ---
 
 void LevelManager::HandleStartGame() {
-  engine::AnalyticsSink::Instance().Send(AnalyticsServices::PUBLISHER, "level_started", {}, CurrentLevelNumber);
+  QuorinSdk::LevelStarted(CurrentLevelNumber);
+  // The money the machine starts with is already on its way to the first silo.
+  const Level* level = GetActivatedLevel();
+  const Player* player =
+      mGameManager && mGameManager->PlayerManager ? mGameManager->PlayerManager->CurrentPlayer : nullptr;
+  if (level && !level->Milestones.empty() && player && player->Machine)
+    level->Milestones.front()->UpdateValue(player->Machine->TotalMoney, true);
 }
 
 void LevelManager::HandleLevelCompleted() {
-  engine::AnalyticsSink::Instance().Send(AnalyticsServices::PUBLISHER, "level_completed", {},
-                                         CurrentLevelNumber);
+  QuorinSdk::LevelCompleted(CurrentLevelNumber);
   UpdateCurrentLevelPassedData(true);
   if (mGameManager && mGameManager->PlayerManager) mGameManager->PlayerManager->UpdateLevelData();
   const Level* level = GetActivatedLevel();
   if (mGameManager && mGameManager->CustomEventManager)
     mGameManager->CustomEventManager->SendGateUnlockSuccessEvent(level ? level->UnlockedGateCount : 0);
   // CurrentLevelNumber still names the completed level here.
-  SendAttributionEvent(CurrentLevelNumber);
+  AttributionService::TrackLevelCompleted(CurrentLevelNumber);
   FirebaseManager* firebase =
       mGameManager && mGameManager->FirebaseManager ? mGameManager->FirebaseManager : FirebaseManager::Current();
   if (firebase) {
@@ -258,7 +266,7 @@ void LevelManager::HandleLevelCompleted() {
 }
 
 void LevelManager::HandleLevelFailed() {
-  engine::AnalyticsSink::Instance().Send(AnalyticsServices::PUBLISHER, "level_failed", {}, CurrentLevelNumber);
+  QuorinSdk::LevelFailed(CurrentLevelNumber);
   UpdateCurrentLevelPassedData(false);
 }
 
@@ -268,8 +276,3 @@ void LevelManager::HandleIncrementalPurchased(IncrementalTypes type, int /*cost*
   if (Level* level = GetActivatedLevel()) level->Reset();
 }
 
-void LevelManager::SendAttributionEvent(int levelNumber) const {
-  const auto it = AttributionTokens.find(levelNumber);
-  if (it == AttributionTokens.end() || it->second.empty()) return;
-  engine::AnalyticsSink::Instance().Send(AnalyticsServices::ATTRIBUTION, it->second, {}, levelNumber);
-}

@@ -32,12 +32,6 @@ class LevelManager : public CustomBehaviour {
   ::LevelEnd* LevelEndObject = nullptr;
   // The level-end track template (set in the scene).
   engine::Template LevelEndObjectTemplate;
-  // Completed level number -> event token of the attribution service, tracked
-  // when that level is completed (set in the scene; placeholders until the
-  // service issues the real tokens).
-  std::map<int, std::string> AttributionTokens = DefaultAttributionTokens();
-
-  static std::map<int, std::string> DefaultAttributionTokens();
 
   // Base; the level-end track; the stored level-passed flag; the first
   // activation; the six handlers, which go with the manager.
@@ -83,7 +77,6 @@ class LevelManager : public CustomBehaviour {
   void HandleLevelCompleted();
   void HandleLevelFailed();
   void HandleIncrementalPurchased(IncrementalTypes type, int cost);
-  void SendAttributionEvent(int levelNumber) const;
 
   bool mCurrentLevelPassed = false;
   engine::SubscriptionList mSubscriptions;

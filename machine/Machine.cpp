@@ -317,10 +317,12 @@ void Machine::SetStartMoney() {
   if (static_cast<std::size_t>(tier) < ParticleColors.size())
     for (engine::ParticleSystem* ps : EvolveParticles)
       if (ps) ps->StartColor = ParticleColors[static_cast<std::size_t>(tier)];
-  // Switching the first glow off and on restarts it in its new colour.
+  // Switching the first glow off and on restarts it in its new colour. Going
+  // inactive does not stop an effect here, so it is stopped on the way.
   if (!EvolveParticles.empty() && EvolveParticles[0]) {
     engine::Node* glow = EvolveParticles[0]->GetNode();
     glow->SetActive(false);
+    EvolveParticles[0]->Stop(true, true);
     glow->SetActive(true);
   }
 }

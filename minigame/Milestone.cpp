@@ -17,7 +17,8 @@ void Milestone::Initialize(GameManager* gameManager) {
 
 void Milestone::Reset() {
   int startLevel = 0;
-  if (mGameManager && mGameManager->JsonConverter) startLevel = mGameManager->JsonConverter->PlayerData.MoneyGunStartLevel;
+  if (mGameManager && mGameManager->JsonConverter)
+    startLevel = mGameManager->JsonConverter->PlayerData.MoneyGunStartLevel;
   mCurrentLevel = std::clamp(startLevel, 0, Constants::MAX_MONEY_GUN_START_LEVEL);
   Value = 0.0f;
 }

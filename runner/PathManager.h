@@ -15,12 +15,12 @@ class PathManager : public CustomBehaviour {
   static constexpr float DEFAULT_STEP_LENGHT = 13.75f;
 
   // --- set in the scene ---
-  bool HasCreatePath = false;           // off: levels bring their own track
-  engine::Template PathStepObject;      // one step of the path
+  bool HasCreatePath = false;       // off: levels bring their own track
+  engine::Template PathStepObject;  // one step of the path
   float StepLenght = DEFAULT_STEP_LENGHT;
   glm::vec3 StartPointOffset{0.0f, 0.0f, -8.0f};
-  bool HasLevelEnd = false;             // also lay a level-end track after the last step
-  engine::Template LevelEndObject;      // the level-end track laid then
+  bool HasLevelEnd = false;         // also lay a level-end track after the last step
+  engine::Template LevelEndObject;  // the level-end track laid then
 
   void Initialize(GameManager* gameManager) override;
 

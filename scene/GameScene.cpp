@@ -29,6 +29,9 @@
 #include "services/VibrationsManager.h"
 #include "tools/DebuggingManager.h"
 #include "ui/UIManager.h"
+#include "scene/levels/LevelBuilder.h"
+#include "scene/levels/LevelLoader.h"
+#include "scene/levels/LevelTemplates.h"
 
 namespace GameScene {
 
@@ -39,7 +42,13 @@ T* Child(engine::Scene& scene, engine::Node* parent, const char* name) {
 }
 }  // namespace
 
-GameManager* Build(engine::Scene& scene, const SceneSettings& settings) {
+Content LoadContent(const std::string& assetsDir, std::vector<std::string>& problems) {
+  Content c;
+  c.Levels = LevelLoader::LoadAll(assetsDir, problems);
+  return c;
+}
+
+GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Content& content) {
   engine::Node* root = scene.CreateNode("GameManager");
   auto* gm = root->AddComponent<GameManager>();
 
@@ -107,6 +116,8 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings) {
   }
   gm->DebuggingManager = Child<DebuggingManager>(scene, root, "DebuggingManager");
   gm->FacebookEventManager = Child<FacebookEventManager>(scene, root, "FacebookEventManager");
+  LevelTemplates::Apply(gm->PathManager, gm->LevelManager, gm->PoolManager);
+  BuildLevels(scene, gm->LevelManager, content.Levels);
   return gm;
 }
 

@@ -17,14 +17,19 @@ GameSession::~GameSession() {
   mGame = nullptr;
 }
 
-void GameSession::Start() {
+bool GameSession::Start() {
   mSettings = SceneSettings::Load((fs::path(mOptions.AssetsDir) / "scene.json").string(), &mSettingsProblems);
+  auto content = std::make_shared<GameScene::Content>(GameScene::LoadContent(mOptions.AssetsDir, mLevelProblems));
+  if (!mLevelProblems.empty()) {
+    for (const std::string& p : mLevelProblems) spdlog::error("{}", p);
+    return false;
+  }
 
   const std::uint64_t seed = mOptions.Seed;
   const SceneSettings settings = mSettings;
-  mScenes.Register(GameScene::GAME_SCENE_NAME, {[settings, seed](engine::Scene& s) {
+  mScenes.Register(GameScene::GAME_SCENE_NAME, {[settings, seed, content](engine::Scene& s) {
                                                   s.Rng().Seed(seed);
-                                                  GameScene::Build(s, settings);
+                                                  GameScene::Build(s, settings, *content);
                                                 },
                                                 [](engine::Scene& s) {
                                                   if (GameManager* gm = GameScene::Find(s)) gm->Awake();
@@ -33,6 +38,7 @@ void GameSession::Start() {
                    {[this](engine::Scene& s) { SceneLoader::Build(s, mScenes, GameScene::GAME_SCENE_NAME); }, nullptr});
   mScenes.OnSceneActivated = [this](engine::Scene& s) { OnSceneActivated(s); };
   mScenes.LoadScene(mOptions.ShowLoadingScene ? GameScene::LOADING_SCENE_NAME : GameScene::GAME_SCENE_NAME);
+  return true;
 }
 
 void GameSession::OnSceneActivated(engine::Scene& scene) {

@@ -24,8 +24,9 @@ class GameSession {
   explicit GameSession(Options options);
   ~GameSession();
 
-  // Loads the settings and starts the first scene.
-  void Start();
+  // Loads the settings and the level files and starts the first scene.
+  // Returns false, with the problems listed, when a shipped level is broken.
+  bool Start();
   // Advances the active scene by dt seconds (real time).
   void Frame(float dt);
 
@@ -37,6 +38,7 @@ class GameSession {
   std::int64_t Frames() const { return mFrames; }
   double SimulatedSeconds() const { return mSimulatedSeconds; }
   const std::vector<std::string>& SettingsProblems() const { return mSettingsProblems; }
+  const std::vector<std::string>& LevelProblems() const { return mLevelProblems; }
   engine::SceneManager& Scenes() { return mScenes; }
 
  private:
@@ -45,6 +47,7 @@ class GameSession {
   Options mOptions;
   SceneSettings mSettings;
   std::vector<std::string> mSettingsProblems;
+  std::vector<std::string> mLevelProblems;
   engine::SceneManager mScenes;
   GameManager* mGame = nullptr;
   engine::Subscription mLevelCompletedSub;

@@ -195,8 +195,9 @@ void AdsManager::RestartInterstitialTimer(int time) {
   mInterstitialTimerTween.Kill();
   if (!GetScene()) return;
   // Scaled time: the timer stands still while an advertisement pauses the game.
-  mInterstitialTimerTween = engine::Tweens(*GetScene()).DelayedCall(static_cast<float>(time > 0 ? time : 0),
-                                                                    [this] { OnInterstitialTimerUp(); });
+  mInterstitialTimerTween = engine::Tweens(*GetScene()).DelayedCall(static_cast<float>(time > 0 ? time : 0), [this] {
+    OnInterstitialTimerUp();
+  });
   Log("InterstitialTime : " + std::to_string(time));
 }
 
@@ -259,8 +260,8 @@ void AdsManager::OnRewardedAdResult(engine::RewardedAdResult result) {
   if (result == engine::RewardedAdResult::Finished) {
     if (std::function<void()> success = mOnRewardedSuccessCallBack) success();
     OnRewardedSuccess.Raise();
-    FirebaseManager* firebase = mGameManager && mGameManager->FirebaseManager ? mGameManager->FirebaseManager
-                                                                               : FirebaseManager::Current();
+    FirebaseManager* firebase =
+        mGameManager && mGameManager->FirebaseManager ? mGameManager->FirebaseManager : FirebaseManager::Current();
     if (firebase) firebase->SendWatchedRewardedEvent();
   } else {
     if (std::function<void()> cancel = mOnRewarderCancelCallBack) cancel();

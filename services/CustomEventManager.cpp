@@ -24,7 +24,8 @@ double AsDouble(float value) { return engine::json_detail::FloatForPrinting(valu
 
 void CustomEventManager::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
-  if (!QuorinSdk::IsInitialized()) QuorinSdk::Initialize(QuorinSettings::FromConfig(engine::RemoteConfigStore::Instance()));
+  if (!QuorinSdk::IsInitialized())
+    QuorinSdk::Initialize(QuorinSettings::FromConfig(engine::RemoteConfigStore::Instance()));
 }
 
 std::optional<int> CustomEventManager::CurrentLevel() const {
@@ -142,7 +143,8 @@ void CustomEventManager::SendLevelEndClaimMultiplierClaimed(float multiplier, in
        {{CustomEventParams::BASE_VALUE, baseEarnedValue}, {CustomEventParams::MULTIPLIER, AsDouble(multiplier)}});
 }
 void CustomEventManager::SendLevelEndClaimMultiplierNoThanksTapped(int baseEarnedValue) {
-  Send(CustomEventKeys::LEVEL_END_CLAIM_MULTIPLIER_NO_THANKS_TAPPED, {{CustomEventParams::BASE_VALUE, baseEarnedValue}});
+  Send(CustomEventKeys::LEVEL_END_CLAIM_MULTIPLIER_NO_THANKS_TAPPED,
+       {{CustomEventParams::BASE_VALUE, baseEarnedValue}});
 }
 
 // --- mini game ---

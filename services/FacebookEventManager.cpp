@@ -54,7 +54,8 @@ void FacebookEventManager::OnInterstitialShown() {
   const int count = ++mFacebookData.InterWatchedCount;
   Save();
   if (Contains(WatchedInterCounts, count))
-    LogAppEvent(FacebookCustomEventKeys::WATCHED_INTERSTITIAL, std::nullopt, {{FacebookCustomEventParams::LEVEL, count}});
+    LogAppEvent(FacebookCustomEventKeys::WATCHED_INTERSTITIAL, std::nullopt,
+                {{FacebookCustomEventParams::LEVEL, count}});
 }
 
 void FacebookEventManager::OnRewardedVideoShown() {

@@ -24,9 +24,8 @@ namespace {
 
 // The status the check will report: the setting, when it names one.
 std::string ConfiguredStatus() {
-  const std::string status =
-      engine::RemoteConfigStore::Instance().GetString(FirebaseManager::DEPENDENCY_STATUS_SETTING,
-                                                      FirebaseManager::STATUS_AVAILABLE);
+  const std::string status = engine::RemoteConfigStore::Instance().GetString(FirebaseManager::DEPENDENCY_STATUS_SETTING,
+                                                                             FirebaseManager::STATUS_AVAILABLE);
   for (const char* known : FirebaseManager::DEPENDENCY_STATUSES)
     if (status == known) return status;
   spdlog::warn("Firebase : setting {} = '{}' is not a dependency status; using {}",

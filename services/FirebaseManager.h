@@ -25,9 +25,14 @@ class FirebaseManager : public CustomBehaviour {
   static constexpr const char* DEPENDENCY_STATUS_SETTING = "Firebase.DependencyStatus";
   static constexpr const char* STATUS_AVAILABLE = "Available";
   // Every status the dependency check can report.
-  static constexpr const char* DEPENDENCY_STATUSES[] = {
-      "Available",           "UnavailableDisabled", "UnavailableInvalid",         "UnavailableMissing",
-      "UnavailablePermission", "UnavailableUpdating", "UnavailableUpdaterequired", "UnavailableOther"};
+  static constexpr const char* DEPENDENCY_STATUSES[] = {"Available",
+                                                        "UnavailableDisabled",
+                                                        "UnavailableInvalid",
+                                                        "UnavailableMissing",
+                                                        "UnavailablePermission",
+                                                        "UnavailableUpdating",
+                                                        "UnavailableUpdaterequired",
+                                                        "UnavailableOther"};
   // The SDK's standard level-up event and its level parameter.
   static constexpr const char* EVENT_LEVEL_UP = "level_up";
   static constexpr const char* PARAMETER_LEVEL = "level";

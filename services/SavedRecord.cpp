@@ -39,7 +39,8 @@ std::string SavedRecord::KeepDamagedText(std::string_view key, const std::string
     const std::string filePrefix = std::string(key) + ".damaged-" + stamp;
     fs::path file = fs::path(folder) / (filePrefix + ".json");
     std::error_code ec;
-    for (int n = 2; fs::exists(file, ec); ++n) file = fs::path(folder) / (filePrefix + "-" + std::to_string(n) + ".json");
+    for (int n = 2; fs::exists(file, ec); ++n)
+      file = fs::path(folder) / (filePrefix + "-" + std::to_string(n) + ".json");
     std::ofstream out(file, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();

@@ -20,8 +20,8 @@ class SavedRecord {
 
   // What a load found, for logs and tests.
   struct LoadResult {
-    bool Found = false;    // the key was in the store
-    bool Damaged = false;  // its text did not read cleanly
+    bool Found = false;     // the key was in the store
+    bool Damaged = false;   // its text did not read cleanly
     std::string BackupKey;  // where the damaged text was kept, when it was
   };
 

@@ -54,7 +54,7 @@ Text* Label(Scene& scene, Node* parent, const char* name, const std::string& tex
 Button* CloseButton(Scene& scene, Node* parent) {
   Node* n = scene.CreateNode("ButtonClose", parent);
   Rect(n, glm::vec2(1.0f), glm::vec2(1.0f), glm::vec2(1.0f), {-40.0f, -40.0f}, {120.0f, 120.0f});
-  Fill(n, {0.0f, 0.0f, 0.0f, 0.55f}, UISprite::Rounded(60.0f));
+  Fill(n, {0.32f, 0.33f, 0.38f, 0.85f}, UISprite::Rounded(60.0f));
   auto* button = n->AddComponent<Button>();
   Node* icon = scene.CreateNode("Icon", n);
   Centred(icon, {}, {64.0f, 64.0f});

@@ -63,7 +63,8 @@ void DebugOverlay::Draw(const RenderStats& stats, double frameMilliseconds) {
   ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.8f);
   if (ImGui::Begin("Debug (F1)")) {
-    ImGui::Text("frame %.2f ms (%.0f fps)", frameMilliseconds, frameMilliseconds > 0.0 ? 1000.0 / frameMilliseconds : 0.0);
+    ImGui::Text("frame %.2f ms (%.0f fps)", frameMilliseconds,
+                frameMilliseconds > 0.0 ? 1000.0 / frameMilliseconds : 0.0);
     ImGui::Text("draw %.2f ms, %d draw calls", stats.CpuMilliseconds, stats.DrawCalls);
     ImGui::Text("meshes %d (%d transparent), shadows %d", stats.MeshInstances, stats.TransparentInstances,
                 stats.ShadowBlobs);

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,7 +21,7 @@ void DesktopWindow::Close() {
 }
 
 bool DesktopWindow::Open(const WindowOptions& options, std::string& reason) {
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // a mouse stays a mouse
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // a mouse stays a mouse
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // the scene decides, see AllowScreenSaver
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = std::string("no display (") + SDL_GetError() + ")";
@@ -66,7 +67,8 @@ bool DesktopWindow::Open(const WindowOptions& options, std::string& reason) {
   }
   SDL_SetWindowMinimumSize(mWindow, 180, 320);
   SetVSync(options.VSync);
-  spdlog::info("DesktopWindow : {} on {} ({}), drawable {}x{}, vsync {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+  spdlog::info("DesktopWindow : {} on {} ({}), drawable {}x{}, vsync {}",
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), driver ? driver : "?", DrawableSize().x,
                DrawableSize().y, mVSync ? "on" : "off");
   return true;
@@ -96,12 +98,24 @@ bool DesktopWindow::SetVSync(bool on) {
   return true;
 }
 
+void DesktopWindow::MatchFrameRate(int fps) {
+  if (!mVSync || fps <= 0 || fps == mMatchedFps) return;
+  mMatchedFps = fps;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return;
+  const int interval = std::max(1, (mode.refresh_rate + fps / 2) / fps);
+  if (interval > 1 && SDL_GL_SetSwapInterval(interval) != 0) SDL_GL_SetSwapInterval(1);
+}
+
 void DesktopWindow::AllowScreenSaver(bool allow) {
   const int state = allow ? 1 : 0;
   if (state == mScreenSaver) return;
   mScreenSaver = state;
-  if (allow) SDL_EnableScreenSaver();
-  else SDL_DisableScreenSaver();
+  if (allow)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
 }  // namespace engine

@@ -37,6 +37,9 @@ class DesktopWindow {
   // Turns vsync on or off; false when the driver cannot.
   bool SetVSync(bool on);
   bool VSync() const { return mVSync; }
+  // With vsync on, waits for as many refreshes per frame as bring the display
+  // closest to `fps` (two on a 120 Hz screen for a 60 fps game).
+  void MatchFrameRate(int fps);
   void Swap() const { SDL_GL_SwapWindow(mWindow); }
   // Whether the screen may dim and the screen saver start.
   void AllowScreenSaver(bool allow);
@@ -48,6 +51,7 @@ class DesktopWindow {
   bool mVSync = false;
   bool mVideoStarted = false;
   int mScreenSaver = -1;  // unknown
+  int mMatchedFps = 0;
 };
 
 }  // namespace engine

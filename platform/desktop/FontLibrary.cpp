@@ -18,15 +18,11 @@ constexpr const char* FACE_FILES[] = {"Roboto-Regular.ttf", "Roboto-Bold.ttf", "
                                       "Roboto-BoldItalic.ttf"};
 constexpr const char* ICON_FONT = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
 
-std::uint64_t Key(int face, std::uint32_t codePoint) {
-  return (static_cast<std::uint64_t>(face) << 32) | codePoint;
-}
+std::uint64_t Key(int face, std::uint32_t codePoint) { return (static_cast<std::uint64_t>(face) << 32) | codePoint; }
 
 }  // namespace
 
-FontLibrary::FontLibrary() : mPixels(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0) {
-  mGlyphs.reserve(1024);
-}
+FontLibrary::FontLibrary() : mPixels(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0) { mGlyphs.reserve(1024); }
 
 bool FontLibrary::LoadFace(FontFace face, const std::string& path) {
   std::string error;
@@ -144,8 +140,10 @@ Glyph FontLibrary::Bake(FontFace face, int index) {
   mDirtyEnd = std::max(mDirtyEnd, ay + mScratch.Height);
 
   const float inv = 1.0f / BAKE_PIXELS;
-  g.QuadMin = {static_cast<float>(mScratch.OffsetX) * inv, -static_cast<float>(mScratch.OffsetY + mScratch.Height) * inv};
-  g.QuadMax = {static_cast<float>(mScratch.OffsetX + mScratch.Width) * inv, -static_cast<float>(mScratch.OffsetY) * inv};
+  g.QuadMin = {static_cast<float>(mScratch.OffsetX) * inv,
+               -static_cast<float>(mScratch.OffsetY + mScratch.Height) * inv};
+  g.QuadMax = {static_cast<float>(mScratch.OffsetX + mScratch.Width) * inv,
+               -static_cast<float>(mScratch.OffsetY) * inv};
   const float a = 1.0f / ATLAS_SIZE;
   g.UvMin = {static_cast<float>(ax) * a, static_cast<float>(ay + mScratch.Height) * a};
   g.UvMax = {static_cast<float>(ax + mScratch.Width) * a, static_cast<float>(ay) * a};

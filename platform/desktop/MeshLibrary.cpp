@@ -28,8 +28,8 @@ void MeshLibrary::Create() {
     glGenBuffers(1, &g.Ibo);
     glBindVertexArray(g.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.Vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geo.Vertices.size() * sizeof(MeshVertex)), geo.Vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geo.Vertices.size() * sizeof(MeshVertex)),
+                 geo.Vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, Position)));
@@ -53,8 +53,8 @@ void MeshLibrary::Create() {
   glGenBuffers(1, &mCubeIbo);
   glBindVertexArray(mCubeVao);
   glBindBuffer(GL_ARRAY_BUFFER, mCubeVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.Vertices.size() * sizeof(MeshVertex)), cube.Vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.Vertices.size() * sizeof(MeshVertex)),
+               cube.Vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, Position)));

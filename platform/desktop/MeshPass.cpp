@@ -166,8 +166,8 @@ void MeshPass::BatchTransparent(const FrameView& view) {
         chosen = b;
         break;
       }
-      const bool overlap = t.Screen.x <= batch.Screen.z && batch.Screen.x <= t.Screen.z && t.Screen.y <= batch.Screen.w &&
-                           batch.Screen.y <= t.Screen.w;
+      const bool overlap = t.Screen.x <= batch.Screen.z && batch.Screen.x <= t.Screen.z &&
+                           t.Screen.y <= batch.Screen.w && batch.Screen.y <= t.Screen.w;
       if (overlap) break;
     }
     if (chosen < 0) {
@@ -175,7 +175,8 @@ void MeshPass::BatchTransparent(const FrameView& view) {
       chosen = static_cast<int>(mBatches.size()) - 1;
     } else {
       glm::vec4& u = mBatches[static_cast<std::size_t>(chosen)].Screen;
-      u = glm::vec4(glm::min(glm::vec2(u), glm::vec2(t.Screen)), glm::max(glm::vec2(u.z, u.w), glm::vec2(t.Screen.z, t.Screen.w)));
+      u = glm::vec4(glm::min(glm::vec2(u), glm::vec2(t.Screen)),
+                    glm::max(glm::vec2(u.z, u.w), glm::vec2(t.Screen.z, t.Screen.w)));
     }
     ++mBatches[static_cast<std::size_t>(chosen)].Count;
     mBatchOf.push_back(chosen);
@@ -242,8 +243,10 @@ void MeshPass::DrawOpaque(const FrameView& view, RenderStats& stats) {
   for (int m = 0; m < MeshLibrary::SLOT_COUNT; ++m) {
     const int count = static_cast<int>(mOpaque[m].size());
     if (!count) continue;
-    if (mMeshes->DoubleSided(m)) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (mMeshes->DoubleSided(m))
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(m)));
     mMeshes->Draw(m, mInstanceBuffer, mOpaqueFirst[m], count, stats);
     stats.MeshInstances += count;
@@ -259,8 +262,10 @@ void MeshPass::DrawTransparent(const FrameView& view, RenderStats& stats) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   // Back faces are left out: a glass box shows its near side over what is inside.
   for (const Batch& b : mBatches) {
-    if (mMeshes->DoubleSided(b.Slot)) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (mMeshes->DoubleSided(b.Slot))
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(b.Slot)));
     mMeshes->Draw(b.Slot, mInstanceBuffer, b.First, b.Count, stats);
   }

@@ -40,8 +40,8 @@ bool PointerInput::Handle(const SDL_Event& e, glm::ivec2 windowSize, glm::ivec2 
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
-      const glm::vec2 p = WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, windowSize,
-                                         drawableSize);
+      const glm::vec2 p =
+          WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, windowSize, drawableSize);
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         if (mMouseDown) return true;
         mMouseDown = true;

@@ -10,12 +10,13 @@ namespace {
 
 // Tessellation of the curved meshes, per detail level.
 struct Detail {
-  int Segments;    // around cylinders, cones, spheres and capsules
+  int Segments;    // around cylinders, cones, spheres and capsules (a multiple of 4, so
+                   // the outline reaches the unit box on both axes)
   int Rings;       // pole to pole on a sphere
   int RoundSteps;  // steps across one rounded edge of a box
   int CapRings;    // pole to equator on a capsule cap
 };
-constexpr Detail DETAILS[PrimitiveGeometry::DETAIL_LEVELS] = {{32, 16, 4, 8}, {16, 8, 2, 4}, {10, 6, 1, 2}};
+constexpr Detail DETAILS[PrimitiveGeometry::DETAIL_LEVELS] = {{32, 16, 4, 8}, {16, 8, 2, 4}, {12, 6, 1, 2}};
 
 class Builder {
  public:
@@ -105,8 +106,10 @@ void BuildDisc(Builder& b, float y, float ny, float radius) {
   for (int i = 0; i <= b.D.Segments; ++i) {
     const float a = glm::two_pi<float>() * static_cast<float>(i) / b.D.Segments;
     const std::uint32_t cur = b.Vertex(Ring(a) * radius + glm::vec3(0.0f, y, 0.0f), {0.0f, ny, 0.0f});
-    if (i == 0) first = cur;
-    else b.Triangle(centre, prev, cur);
+    if (i == 0)
+      first = cur;
+    else
+      b.Triangle(centre, prev, cur);
     prev = cur;
   }
   (void)first;
@@ -249,7 +252,8 @@ glm::vec3 PrimitiveGeometry::Place(const MeshVertex& v, MeshShaping shaping, glm
     case MeshShaping::Capsule: {
       const float half = size.y * 0.5f;
       const float capHeight = std::min(radius, half);
-      return {v.Normal.x * size.x * 0.5f, glm::sign(v.Position.y) * std::max(half - radius, 0.0f) + v.Normal.y * capHeight,
+      return {v.Normal.x * size.x * 0.5f,
+              glm::sign(v.Position.y) * std::max(half - radius, 0.0f) + v.Normal.y * capHeight,
               v.Normal.z * size.z * 0.5f};
     }
     case MeshShaping::Rigid:

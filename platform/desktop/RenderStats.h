@@ -9,8 +9,8 @@ struct RenderStats {
   int TransparentInstances = 0;
   long long MeshTriangles = 0;  // what the mesh instances cost the vertex stage
   int ShadowBlobs = 0;
-  int Particles = 0;      // camera-facing ones
-  int TextGlyphs = 0;     // world and UI
+  int Particles = 0;   // camera-facing ones
+  int TextGlyphs = 0;  // world and UI
   int UIQuads = 0;
   double CpuMilliseconds = 0.0;  // collecting and issuing, without waiting for the GPU
 

@@ -27,8 +27,8 @@ MeshInstance MakeInstance(const glm::mat4& m, const glm::vec4& color, float roun
   MeshInstance inst;
   for (int c = 0; c < 4; ++c) inst.Model[c] = m[c];
   inst.Color = color;
-  inst.Params = glm::vec4(roundness, material ? material->Smoothness : 0.3f, material && material->Unlit ? 1.0f : 0.0f,
-                          0.0f);
+  inst.Params =
+      glm::vec4(roundness, material ? material->Smoothness : 0.3f, material && material->Unlit ? 1.0f : 0.0f, 0.0f);
   return inst;
 }
 
@@ -88,8 +88,9 @@ bool SceneRenderer::Visible(const glm::vec3& c, float radius) const {
 int SceneRenderer::SlotFor(PrimitiveMesh mesh, const glm::vec3& centre, float radius) const {
   const float distance = glm::dot(centre - mView.CameraPosition, mView.CameraForward);
   // Half the object's height on screen, in pixels.
-  const float pixels = distance > radius ? radius * mView.Projection[1][1] / distance * 0.5f * static_cast<float>(mView.Viewport.y)
-                                         : 1e9f;
+  const float pixels = distance > radius
+                           ? radius * mView.Projection[1][1] / distance * 0.5f * static_cast<float>(mView.Viewport.y)
+                           : 1e9f;
   return MeshLibrary::Slot(mesh, pixels >= FULL_DETAIL_PIXELS ? 0 : pixels >= MEDIUM_DETAIL_PIXELS ? 1 : 2);
 }
 
@@ -117,7 +118,8 @@ void SceneRenderer::AddRenderer(const MeshRenderer& r) {
   const int slot = SlotFor(mesh, centre, radius);
   if (transparent)
     mMeshPass.AddTransparent(slot, inst, glm::dot(centre - mView.CameraPosition, mView.CameraForward), radius);
-  else mMeshPass.AddOpaque(slot, inst);
+  else
+    mMeshPass.AddOpaque(slot, inst);
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& ps) {
@@ -139,7 +141,8 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps) {
       const int slot = SlotFor(ps.Mesh, pos, p.Size);
       if (transparentMaterial || color.w < 0.999f)
         mMeshPass.AddTransparent(slot, inst, glm::dot(pos - mView.CameraPosition, mView.CameraForward), p.Size);
-      else mMeshPass.AddOpaque(slot, inst);
+      else
+        mMeshPass.AddOpaque(slot, inst);
     }
     return;
   }

@@ -51,8 +51,10 @@ void TextLayout::Shape(FontLibrary& fonts, std::string_view text, std::span<cons
     std::size_t i = std::min<std::size_t>(run.Start, text.size());
     const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(run.Start) + run.Length, text.size());
     while (i < end) {
+      const auto byte = static_cast<std::uint32_t>(i);
       const char32_t cp = NextCodePoint(text, i);
       Item item;
+      item.Byte = byte;
       item.Run = static_cast<int>(r);
       item.Size = size;
       if (cp == U'\n') {
@@ -83,7 +85,8 @@ void TextLayout::FinishLine(int begin, int end) {
   while (last > begin && mItems[static_cast<std::size_t>(last - 1)].Space) --last;
   for (int i = begin; i < last; ++i) line.Width += mItems[static_cast<std::size_t>(i)].Advance;
   for (int i = begin; i < end; ++i) line.Size = std::max(line.Size, mItems[static_cast<std::size_t>(i)].Size);
-  if (line.Size <= 0.0f && begin < static_cast<int>(mItems.size())) line.Size = mItems[static_cast<std::size_t>(begin)].Size;
+  if (line.Size <= 0.0f && begin < static_cast<int>(mItems.size()))
+    line.Size = mItems[static_cast<std::size_t>(begin)].Size;
   mLines.push_back(line);
 }
 
@@ -125,10 +128,14 @@ void TextLayout::Place(const Params& params, const FontLibrary& fonts) {
   mGlyphs.clear();
   const SdfFont& font = fonts.Font(FontFace::Regular);
   const float ascent = font.Loaded() ? font.Ascent() : 0.8f;
-  const float lineHeight = (font.Loaded() ? font.Ascent() - font.Descent() + font.LineGap() : 1.0f) * params.LineSpacing;
+  mAscent = ascent;
+  mDescent = font.Loaded() ? font.Descent() : -0.2f;
+  const float lineHeight =
+      (font.Loaded() ? font.Ascent() - font.Descent() + font.LineGap() : 1.0f) * params.LineSpacing;
   mBlockWidth = 0.0f;
   mBlockHeight = 0.0f;
-  for (const Line& l : mLines) {
+  for (Line& l : mLines) {
+    if (!(l.Size > 0.0f)) l.Size = params.EmptySize * params.SizeScale;
     mBlockWidth = std::max(mBlockWidth, l.Width);
     mBlockHeight += l.Size * lineHeight;
   }
@@ -140,13 +147,18 @@ void TextLayout::Place(const Params& params, const FontLibrary& fonts) {
   if (row == 1) top = box.Center().y + mBlockHeight * 0.5f;
   if (row == 2) top = box.Min.y + mBlockHeight;
 
-  for (const Line& l : mLines) {
+  for (std::size_t li = 0; li < mLines.size(); ++li) {
+    Line& l = mLines[li];
     const float baseline = top - l.Size * ascent;
     float x = box.Min.x;
     if (column == 1) x = box.Center().x - l.Width * 0.5f;
     if (column == 2) x = box.Max.x - l.Width;
+    l.Baseline = baseline;
+    l.StartX = x;
     for (int i = l.Begin; i < l.End; ++i) {
-      const Item& it = mItems[static_cast<std::size_t>(i)];
+      Item& it = mItems[static_cast<std::size_t>(i)];
+      it.PenX = x;
+      it.Line = static_cast<int>(li);
       if (it.G && it.G->Visible) {
         LaidGlyph g;
         g.Min = {x + it.G->QuadMin.x * it.Size, baseline + it.G->QuadMin.y * it.Size};
@@ -164,7 +176,37 @@ void TextLayout::Place(const Params& params, const FontLibrary& fonts) {
   mFits = !mBrokeWord && mBlockWidth <= box.Width() + 1e-2f && mBlockHeight <= box.Height() + 1e-2f;
 }
 
+bool TextLayout::Caret(std::size_t offset, glm::vec2& foot, float& height) const {
+  for (std::size_t li = 0; li < mLines.size(); ++li) {
+    const Line& l = mLines[li];
+    float x = l.StartX;
+    bool found = false;
+    for (int i = l.Begin; i < l.End && !found; ++i) {
+      const Item& it = mItems[static_cast<std::size_t>(i)];
+      if (it.Byte >= offset) {
+        x = it.PenX;
+        found = true;
+      } else {
+        x += it.Advance;
+      }
+    }
+    // Past the line's last character: here if the line ends the text or the
+    // caret stands before the line break that ends it.
+    const bool last = li + 1 == mLines.size();
+    const bool beforeBreak = static_cast<std::size_t>(l.End) < mItems.size() &&
+                             mItems[static_cast<std::size_t>(l.End)].Newline &&
+                             mItems[static_cast<std::size_t>(l.End)].Byte >= offset;
+    if (found || last || beforeBreak) {
+      foot = {x, l.Baseline + mDescent * l.Size};
+      height = l.Size * (mAscent - mDescent);
+      return true;
+    }
+  }
+  return false;
+}
+
 void TextLayout::Build(FontLibrary& fonts, std::string_view text, std::span<const TextRun> runs, const Params& params) {
+  mTextSize = text.size();
   Shape(fonts, text, runs, params.SizeScale);
   BreakLines(params.Box.Width(), params.Wrap);
   Place(params, fonts);
@@ -181,8 +223,10 @@ float TextLayout::FitScale(FontLibrary& fonts, std::string_view text, std::span<
     const float mid = (lo + hi) * 0.5f;
     params.SizeScale = mid;
     Build(fonts, text, runs, params);
-    if (mFits) lo = mid;
-    else hi = mid;
+    if (mFits)
+      lo = mid;
+    else
+      hi = mid;
   }
   return lo;
 }

@@ -31,6 +31,7 @@ class TextLayout {
     bool Wrap = true;
     float SizeScale = 1.0f;    // multiplies every run's size
     float LineSpacing = 1.0f;  // multiple of the font's own line height
+    float EmptySize = 0.0f;    // the line height of an empty text (for a caret), unscaled
   };
 
   // A label's text and runs (byte ranges into text).
@@ -46,6 +47,9 @@ class TextLayout {
   float BlockHeight() const { return mBlockHeight; }
   // The text stays within the box and no word had to be split.
   bool Fits() const { return mFits; }
+  // Where a caret before byte `offset` of the text stands: the foot of the
+  // caret (at the line's descent) and its height. False when nothing was laid out.
+  bool Caret(std::size_t offset, glm::vec2& foot, float& height) const;
 
   // Decodes one UTF-8 character at `i` and moves past it; bad bytes become U+FFFD.
   static char32_t NextCodePoint(std::string_view s, std::size_t& i);
@@ -58,11 +62,16 @@ class TextLayout {
     float Advance = 0.0f;  // box units, kerning with the previous item included
     bool Space = false;
     bool Newline = false;
+    std::uint32_t Byte = 0;  // where the character starts in the text
+    float PenX = 0.0f;       // set when placed
+    int Line = 0;
   };
   struct Line {
     int Begin = 0, End = 0;  // items
     float Width = 0.0f;
     float Size = 0.0f;  // largest run size on the line
+    float Baseline = 0.0f;
+    float StartX = 0.0f;
   };
   void Shape(FontLibrary& fonts, std::string_view text, std::span<const TextRun> runs, float scale);
   void BreakLines(float width, bool wrap);
@@ -76,6 +85,9 @@ class TextLayout {
   float mBlockHeight = 0.0f;
   bool mBrokeWord = false;
   bool mFits = true;
+  float mDescent = -0.2f;
+  float mAscent = 0.8f;
+  std::size_t mTextSize = 0;
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include "platform/desktop/UIRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/constants.hpp>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextGraphic.h"
 
 namespace engine {
@@ -153,8 +156,12 @@ void UIRenderer::AddImage(const UIDrawItem& item, const Image& image, FontLibrar
 }
 
 void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLibrary& fonts) {
+  if (!fonts.HasText()) return;
+  // The label a focused text field edits gets a blinking caret.
+  const TextField* field = text.GetNode()->GetComponentInParent<TextField>();
+  if (field && !(field->IsFocused() && static_cast<const TextGraphic*>(field->TextComponent) == &text)) field = nullptr;
   const std::string& shown = text.DisplayText();
-  if (shown.empty() || !fonts.HasText()) return;
+  if (shown.empty() && !field) return;
   const auto& runs = text.Runs();
   TextLayout::Params p;
   p.Box = item.LocalRect;
@@ -162,6 +169,7 @@ void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLi
   p.Wrap = text.WordWrap;
   const float base = text.FontSize();
   if (!(base > 0.0f)) return;
+  p.EmptySize = base;
   if (text.AutoSize) {
     const float lo = std::max(text.MinFontSize, 1.0f) / base;
     const float hi = std::max(text.MaxFontSize, text.MinFontSize) / base;
@@ -175,13 +183,28 @@ void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLi
     if (!(color.w > 0.0f)) continue;
     AddQuad(item, UIRect{g.Min, g.Max}, g.UvMin, g.UvMax, glm::vec2(0.0f), glm::vec2(1.0f), color, params);
   }
+  if (!field) return;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  if ((ms / 530) % 2 != 0) return;
+  glm::vec2 foot;
+  float height = 0.0f;
+  if (!mLayout.Caret(field->CaretByteOffset(), foot, height)) return;
+  const float width = std::max(3.0f, 2.0f / std::max(item.ScaleFactor, 1e-3f));
+  const UIRect caret{{foot.x - width * 0.5f, foot.y}, {foot.x + width * 0.5f, foot.y + height}};
+  glm::vec4 color = field->CaretColor;
+  color.w *= item.GroupAlpha;
+  AddQuad(item, caret, glm::vec2(0.0f), glm::vec2(0.0f), caret.Center(), caret.Size() * 0.5f, color, glm::vec4(0.0f));
 }
 
 void UIRenderer::Prepare(const std::vector<UIDrawItem>& items, FontLibrary& fonts) {
   mVertices.clear();
   for (const UIDrawItem& item : items) {
-    if (item.AsImage) AddImage(item, *item.AsImage, fonts);
-    else if (item.AsText) AddText(item, *item.AsText, fonts);
+    if (item.AsImage)
+      AddImage(item, *item.AsImage, fonts);
+    else if (item.AsText)
+      AddText(item, *item.AsText, fonts);
   }
 }
 

@@ -70,8 +70,8 @@ void BuildGate(Scene& scene, Node* parent, const LevelFile::Gate& gate, std::siz
                   {-half + GATE_POST * 0.5f, GATE_HEIGHT * 0.5f, 0.0f}, {GATE_POST, GATE_HEIGHT, GATE_POST});
   Looks::AddShape(scene, look, "PostRight", PrimitiveMesh::RoundedBox, Looks::GateFrame(),
                   {half - GATE_POST * 0.5f, GATE_HEIGHT * 0.5f, 0.0f}, {GATE_POST, GATE_HEIGHT, GATE_POST});
-  Looks::AddShape(scene, look, "TopBar", PrimitiveMesh::RoundedBox, Looks::GateFrame(),
-                  {0.0f, GATE_HEIGHT, 0.0f}, {gate.Width, GATE_POST, GATE_POST});
+  Looks::AddShape(scene, look, "TopBar", PrimitiveMesh::RoundedBox, Looks::GateFrame(), {0.0f, GATE_HEIGHT, 0.0f},
+                  {gate.Width, GATE_POST, GATE_POST});
   Looks::AddShape(scene, look, "Panel", PrimitiveMesh::Box, Looks::GatePanel(gate.Type),
                   {0.0f, GATE_HEIGHT * 0.5f, 0.0f}, {gate.Width - 2.0f * GATE_POST, GATE_HEIGHT - GATE_POST, 0.06f});
   Looks::AddLabel(scene, node, "MultiplierText", ValueCaption(gate.Value), {0.0f, 2.1f, -0.1f}, 0.8f);
@@ -95,8 +95,8 @@ void BuildGate(Scene& scene, Node* parent, const LevelFile::Gate& gate, std::siz
 }
 
 void BuildFloor(Scene& scene, Node* parent, const LevelFile::Floor& floor, std::size_t index) {
-  Node* node = Placed(scene, parent, fmt::format("{}_{}", floor.Passive ? "FloorPassiveMoney" : "Floor", index),
-                      floor.Position);
+  Node* node =
+      Placed(scene, parent, fmt::format("{}_{}", floor.Passive ? "FloorPassiveMoney" : "Floor", index), floor.Position);
   node->AddComponent<Interactable>();
   const glm::vec3 size{floor.Columns * Geo::COLUMN_SPACING, 0.04f, floor.Rows * Geo::ROW_SPACING};
   Looks::AddShape(scene, node, "Plate", PrimitiveMesh::Box, Looks::FloorOf(floor.Type, floor.Passive),
@@ -207,8 +207,7 @@ void BuildMilestone(Scene& scene, Node* parent, const LevelFile::Milestone& data
 
   // Silo and chest stand beside the track.
   Node* silo = Child(scene, node, "Silo", {-6.2f, 0.0f, 0.5f});
-  Looks::AddShape(scene, silo, "Tank", PrimitiveMesh::Cylinder, Looks::Silo(), {0.0f, 2.5f, 0.0f},
-                  {2.4f, 5.0f, 2.4f});
+  Looks::AddShape(scene, silo, "Tank", PrimitiveMesh::Cylinder, Looks::Silo(), {0.0f, 2.5f, 0.0f}, {2.4f, 5.0f, 2.4f});
   Node* chest = Child(scene, node, "Chest", {6.2f, 0.0f, 0.5f});
   Looks::AddShape(scene, chest, "Box", PrimitiveMesh::RoundedBox, Looks::Chest(), {0.0f, 0.6f, 0.0f},
                   {2.0f, 1.2f, 1.4f});
@@ -243,7 +242,8 @@ void BuildMilestone(Scene& scene, Node* parent, const LevelFile::Milestone& data
     }
   }
   const float areaEnd = Geo::AREA_START + Geo::AREA_CELL * static_cast<float>(rows);
-  milestone->BestParticleSpawn = Child(scene, node, "BestParticleSpawn", {0.0f, 2.0f, Geo::AREA_START + areaEnd * 0.5f});
+  milestone->BestParticleSpawn =
+      Child(scene, node, "BestParticleSpawn", {0.0f, 2.0f, Geo::AREA_START + areaEnd * 0.5f});
   milestone->FinishTransform = Child(scene, node, "FinishTransform", {0.0f, 0.0f, areaEnd + 1.0f});
 }
 
@@ -272,8 +272,7 @@ Level* LevelBuilder::Build(Scene& scene, const LevelFile& file, Node* parent) {
   Node* obstacles = Child(scene, root, "Obstacles");
   for (std::size_t i = 0; i < file.Obstacles.size(); ++i) BuildObstacle(scene, obstacles, file.Obstacles[i], i);
   Node* trampolines = Child(scene, root, "Trampolines");
-  for (std::size_t i = 0; i < file.Trampolines.size(); ++i)
-    BuildTrampoline(scene, trampolines, file.Trampolines[i], i);
+  for (std::size_t i = 0; i < file.Trampolines.size(); ++i) BuildTrampoline(scene, trampolines, file.Trampolines[i], i);
   Node* pipes = Child(scene, root, "EnemyPipes");
   for (std::size_t i = 0; i < file.EnemyPipes.size(); ++i) BuildEnemyPipe(scene, pipes, file.EnemyPipes[i], i);
   Node* platforms = Child(scene, root, "MovingPlatforms");

@@ -25,12 +25,12 @@ struct LevelFile {
     glm::vec3 Position{0.0f};
     float Width = 4.6f;
     GateType Type = GateType::Rate;
-    int Value = 1;           // the effect when passed; may be negative
-    float Hardness = 1.0f;   // the price factor
-    std::string Name;        // the caption
+    int Value = 1;          // the effect when passed; may be negative
+    float Hardness = 1.0f;  // the price factor
+    std::string Name;       // the caption
     GateKind Kind = GateKind::Door;
-    std::string Group;       // gates sharing a group name grey each other out; empty: no group
-    std::vector<glm::vec3> SecretParts;  // Secret: offsets of the hidden parts from the gate
+    std::string Group;                           // gates sharing a group name grey each other out; empty: no group
+    std::vector<glm::vec3> SecretParts;          // Secret: offsets of the hidden parts from the gate
     SlidingType Sliding = SlidingType::ToRight;  // Sliding only
     float ZDifference = 1.5f;                    // Sliding ToBack / ToFront
     float AnimTime = 1.5f;

@@ -104,7 +104,8 @@ class Reader {
       return false;
     }
     for (auto it = v.begin(); it != v.end(); ++it) {
-      if (std::find(known.begin(), known.end(), it.key()) == known.end()) Report(Field(field, it.key()), "unknown field");
+      if (std::find(known.begin(), known.end(), it.key()) == known.end())
+        Report(Field(field, it.key()), "unknown field");
     }
     return true;
   }
@@ -131,9 +132,10 @@ class Reader {
       Report(Field(path, key), "expected a whole number" + range + ", got " + Got(v));
       return false;
     }
-    const std::int64_t n = v.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
-                                                        v.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
-                                                  : v.get<std::int64_t>();
+    const std::int64_t n = v.is_number_unsigned()
+                               ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                     v.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
+                               : v.get<std::int64_t>();
     if (n < lo || n > hi) {
       Report(Field(path, key), "expected a whole number" + range + ", got " + Got(v));
       return false;
@@ -142,8 +144,7 @@ class Reader {
     return true;
   }
 
-  bool Float(const Json& obj, const std::string& path, const char* key, float& out, bool required, float lo,
-             float hi) {
+  bool Float(const Json& obj, const std::string& path, const char* key, float& out, bool required, float lo, float hi) {
     if (!Present(obj, path, key, required)) return false;
     const Json& v = obj[key];
     const double d = v.is_number() ? v.get<double>() : 0.0;
@@ -222,12 +223,13 @@ class Reader {
   }
   template <typename E>
   bool Enum(const Json& obj, const std::string& path, const char* key, E& out, bool required) {
-    return Member(obj, path, key, out, required, [](std::string_view n) { return ParseEnum<E>(n); }, MemberNames<E>());
+    return Member(
+        obj, path, key, out, required, [](std::string_view n) { return ParseEnum<E>(n); }, MemberNames<E>());
   }
   template <typename E>
   bool Kind(const Json& obj, const std::string& path, const char* key, E& out, bool required) {
-    return Member(obj, path, key, out, required, [](std::string_view n) { return ParseMember<E>(n); },
-                  MemberNames<E>());
+    return Member(
+        obj, path, key, out, required, [](std::string_view n) { return ParseMember<E>(n); }, MemberNames<E>());
   }
 
   // A field that only some variants take.
@@ -285,8 +287,9 @@ void ReadGates(Reader& r, Placement& place, const Json& root, LevelFile& out) {
   for (std::size_t i = 0; i < list->size(); ++i) {
     const std::string path = Index("gates", i);
     const Json& g = (*list)[i];
-    if (!r.Object(g, path,
-                  {"position", "width", "type", "value", "hardness", "name", "kind", "group", "secretParts", "sliding"}))
+    if (!r.Object(
+            g, path,
+            {"position", "width", "type", "value", "hardness", "name", "kind", "group", "secretParts", "sliding"}))
       continue;
     LevelFile::Gate gate;
     const bool placed = r.Vec3(g, path, "position", gate.Position, true);
@@ -301,9 +304,9 @@ void ReadGates(Reader& r, Placement& place, const Json& root, LevelFile& out) {
     if (placed && !gate.Group.empty()) {
       auto [it, first] = groupLines.try_emplace(gate.Group, gate.Position.z, i);
       if (!first && std::fabs(it->second.first - gate.Position.z) > Geo::TOLERANCE)
-        r.Report(Field(path, "position"), "the gates of group \"" + gate.Group + "\" stand side by side at z = " +
-                                              Num(it->second.first) + " (gates[" + std::to_string(it->second.second) +
-                                              "]); this one is at z = " + Num(gate.Position.z));
+        r.Report(Field(path, "position"),
+                 "the gates of group \"" + gate.Group + "\" stand side by side at z = " + Num(it->second.first) +
+                     " (gates[" + std::to_string(it->second.second) + "]); this one is at z = " + Num(gate.Position.z));
     }
 
     const bool secret = gate.Kind == LevelFile::GateKind::Secret;
@@ -380,8 +383,7 @@ void ReadFloors(Reader& r, Placement& place, const Json& root, LevelFile& out) {
       for (int c = 0; c < floor.Columns; ++c)
         floor.Slots.emplace_back(
             floor.Position.x + (static_cast<float>(c) - (floor.Columns - 1) * 0.5f) * Geo::COLUMN_SPACING,
-            floor.Position.y,
-            floor.Position.z + (static_cast<float>(k) - (floor.Rows - 1) * 0.5f) * Geo::ROW_SPACING);
+            floor.Position.y, floor.Position.z + (static_cast<float>(k) - (floor.Rows - 1) * 0.5f) * Geo::ROW_SPACING);
     if (!reported) {
       place.Along(pf, floor.Slots.front().z);
       place.Along(pf, floor.Slots.back().z);
@@ -484,8 +486,8 @@ void ReadSimple(Reader& r, Placement& place, const Json& root, LevelFile& out) {
             Placement check(probe, place.LevelEndZ());
             check.OnTrack("", far, half);
             if (probe.Count() > 0)
-              r.Report(pf, std::string("moving ") + std::string(ToString(platform.MoveType)) + " from here ends at x = " +
-                               Num(far.x) + ", z = " + Num(far.z) + ", off the track");
+              r.Report(pf, std::string("moving ") + std::string(ToString(platform.MoveType)) +
+                               " from here ends at x = " + Num(far.x) + ", z = " + Num(far.z) + ", off the track");
           }
         }
       }
@@ -512,8 +514,8 @@ void ReadMilestones(Reader& r, Placement& place, const Json& root, LevelFile& ou
     if (const Json* areas = r.List(m, path, "areas", true)) {
       std::size_t width = 0;
       if (areas->empty() || areas->size() > static_cast<std::size_t>(Geo::AREA_MAX_ROWS))
-        r.Report(pa, "expected 1 to " + std::to_string(Geo::AREA_MAX_ROWS) + " rows, got " +
-                         std::to_string(areas->size()));
+        r.Report(pa,
+                 "expected 1 to " + std::to_string(Geo::AREA_MAX_ROWS) + " rows, got " + std::to_string(areas->size()));
       for (std::size_t k = 0; k < areas->size(); ++k) {
         const Json& row = (*areas)[k];
         const std::string rowText = row.is_string() ? row.get<std::string>() : std::string();
@@ -527,8 +529,8 @@ void ReadMilestones(Reader& r, Placement& place, const Json& root, LevelFile& ou
         }
         if (width == 0) width = rowText.size();
         if (rowText.size() != width) {
-          r.Report(Index(pa, k), "every row has " + std::to_string(width) + " cells; this one has " +
-                                     std::to_string(rowText.size()));
+          r.Report(Index(pa, k),
+                   "every row has " + std::to_string(width) + " cells; this one has " + std::to_string(rowText.size()));
           continue;
         }
         std::vector<bool> cells;
@@ -544,12 +546,12 @@ void ReadMilestones(Reader& r, Placement& place, const Json& root, LevelFile& ou
       place.Along(Field(path, "z"), milestone.Z);
       const float end = Geo::AreaEndZ(milestone.Z, static_cast<int>(milestone.Areas.size()));
       if (milestone.Z < place.LevelEndZ() && end >= place.LevelEndZ())
-        r.Report(pa, "the stacking area reaches z = " + Num(end) + ", at or beyond the level end at z = " +
-                         Num(place.LevelEndZ()));
+        r.Report(pa, "the stacking area reaches z = " + Num(end) +
+                         ", at or beyond the level end at z = " + Num(place.LevelEndZ()));
       if (!out.Milestones.empty() && milestone.Z <= out.Milestones.back().Z)
-        r.Report(Field(path, "z"), "milestones are visited in list order: z = " + Num(milestone.Z) +
-                                       " must lie further along than the one before (z = " +
-                                       Num(out.Milestones.back().Z) + ")");
+        r.Report(Field(path, "z"),
+                 "milestones are visited in list order: z = " + Num(milestone.Z) +
+                     " must lie further along than the one before (z = " + Num(out.Milestones.back().Z) + ")");
     }
     out.Milestones.push_back(std::move(milestone));
   }
@@ -587,13 +589,13 @@ bool LevelLoader::Parse(const std::string& fileName, std::string_view text, Leve
     Placement start(r, std::numeric_limits<float>::max());
     start.Across("levelEnd", out.LevelEndPosition.x, 0.0f);
     if (out.LevelEndPosition.z <= Geo::TRACK_START_Z)
-      r.Report("levelEnd", "z = " + Num(out.LevelEndPosition.z) + " lies before the start of the track at z = " +
-                               Num(Geo::TRACK_START_Z));
+      r.Report("levelEnd", "z = " + Num(out.LevelEndPosition.z) +
+                               " lies before the start of the track at z = " + Num(Geo::TRACK_START_Z));
   }
   Placement place(r, out.LevelEndPosition.z);
 
-  if (root.contains("spawnPoints") && r.Object(root["spawnPoints"], "spawnPoints",
-                                               {"collectablePipe", "collectableKey", "doublePressGate"})) {
+  if (root.contains("spawnPoints") &&
+      r.Object(root["spawnPoints"], "spawnPoints", {"collectablePipe", "collectableKey", "doublePressGate"})) {
     const Json& s = root["spawnPoints"];
     const struct {
       const char* Key;
@@ -668,8 +670,8 @@ std::vector<LevelFile> LevelLoader::LoadAll(const std::string& assetsDir, std::v
       problems.push_back(names[1] + ": (file): level " + std::to_string(number) + " is given twice (" + all + ")");
     }
     for (; expected < number; ++expected)
-      problems.push_back(fmt::format("level_{:02}.json: (file): missing; levels are numbered from 01 without gaps",
-                                     expected));
+      problems.push_back(
+          fmt::format("level_{:02}.json: (file): missing; levels are numbered from 01 without gaps", expected));
     expected = number + 1;
     LevelFile level;
     if (LoadFile((folder / names.front()).string(), level, problems)) levels.push_back(std::move(level));

@@ -71,8 +71,8 @@ engine::Template LevelTemplates::CollectablePipe() {
             AddTrigger(node, {1.6f, 1.6f, 1.6f}, {0.0f, 0.8f, 0.0f});
             Node* holder = scene.CreateNode("PipeHolder", node);
             holder->SetLocalPosition({0.0f, 0.9f, 0.0f});
-            Node* pipe = Looks::AddShape(scene, holder, "Pipe", PrimitiveMesh::Cylinder, Looks::Pipe(),
-                                         glm::vec3(0.0f), {0.6f, 1.4f, 0.6f});
+            Node* pipe = Looks::AddShape(scene, holder, "Pipe", PrimitiveMesh::Cylinder, Looks::Pipe(), glm::vec3(0.0f),
+                                         {0.6f, 1.4f, 0.6f});
             pipe->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
             Node* canvas = scene.CreateNode("CanvasHolder", node);
             canvas->SetLocalPosition({0.0f, 2.2f, 0.0f});

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "scene/levels/LevelAttributionSettings.h"
 #include "scene/levels/LevelLoader.h"
 
 namespace {
@@ -59,7 +58,8 @@ TEST(LevelLoader, AFileReadsIntoItsRecords) {
        "name": "HIDDEN"}
     ],
     "floors": [{"position": [0.575, 0, 6], "type": "Minus", "effect": 5, "passive": true, "columns": 3, "rows": 3}],
-    "obstacles": [{"kind": "Saw", "position": [2, 0, 30], "rotateSpeed": 1.5}, {"kind": "Block", "position": [0, 0, 32]}],
+    "obstacles": [{"kind": "Saw", "position": [2, 0, 30], "rotateSpeed": 1.5},
+                  {"kind": "Block", "position": [0, 0, 32]}],
     "trampolines": [{"position": [1, 0, 44], "type": "Negative"}],
     "enemyPipes": [{"position": [-3, 0, 46]}],
     "movingPlatforms": [{"position": [0, 0, 50], "moveType": "ToForward"}],
@@ -157,7 +157,8 @@ TEST(LevelLoader, EveryBrokenFieldIsNamedWithItsFileAndProblem) {
       {With(R"("gates": [
          {"position": [-2.3, 0, 10], "type": "Rate", "value": 1, "hardness": 1, "group": "A"},
          {"position": [2.3, 0, 12], "type": "Width", "value": 1, "hardness": 1, "group": "A"}])"),
-       R"(level_09.json: gates[1].position: the gates of group "A" stand side by side at z = 10 (gates[0]); this one is at z = 12)"},
+       R"(level_09.json: gates[1].position: the gates of group "A" stand side by side at z = 10 (gates[0]); )"
+       "this one is at z = 12"},
       {With(R"("gates": [{"position": [0, 0, 10], "type": "Rate", "value": 1, "hardness": 1, "kind": "Sliding"}])"),
        R"(level_09.json: gates[0].sliding: required field is missing (a Sliding gate needs {"type": ...}))"},
       {With(R"("gates": [{"position": [0, 0, 10], "type": "Rate", "value": 1, "hardness": 1, "kind": "Sliding",
@@ -173,12 +174,14 @@ TEST(LevelLoader, EveryBrokenFieldIsNamedWithItsFileAndProblem) {
       {With(R"("floors": [{"position": [0, 0, 6], "type": "Plus", "effect": 5, "columns": 2, "rows": 2}])"),
        "level_09.json: floors[0].position: slot row at z = 5.75 is off the print grid (rows every 0.5 along z)"},
       {With(R"("floors": [{"position": [0, 0, 6], "type": "Bonus"}])"),
-       R"(level_09.json: floors[0].type: expected one of Plus, Minus, Multiplier, Gate, LevelEnd, Obstacle, got "Bonus")"},
+       "level_09.json: floors[0].type: expected one of Plus, Minus, Multiplier, Gate, LevelEnd, Obstacle, "
+       R"(got "Bonus")"},
       {With(R"("floors": [{"position": [0.575, 0, 6], "type": "Plus", "columns": 9}])"),
        "level_09.json: floors[0].columns: expected a whole number from 1 to 8, got 9"},
       {With(R"("obstacles": [{"kind": "Knife", "position": [0, 0, 10], "rotateSpeed": 2}])"),
        "level_09.json: obstacles[0].rotateSpeed: only a Saw takes this field"},
-      {With(R"("obstacles": [{"position": [0, 0, 10]}])"), "level_09.json: obstacles[0].kind: required field is missing"},
+      {With(R"("obstacles": [{"position": [0, 0, 10]}])"),
+       "level_09.json: obstacles[0].kind: required field is missing"},
       {With(R"("obstacles": [{"kind": "Block", "position": [0, 0, 10], "size": [1, 0, 1]}])"),
        "level_09.json: obstacles[0].size: expected three sizes from 0 (excluded) to 20, got [1,0,1]"},
       {With(R"("trampolines": [{"position": [0, 0, 10], "type": "Up"}])"),
@@ -237,8 +240,8 @@ TEST(LevelLoader, TheFolderMustNumberItsLevelsFromOneWithoutGapsOrRepeats) {
   const std::vector<LevelFile> levels = LevelLoader::LoadAll(assets.string(), problems);
   EXPECT_TRUE(HasLineStartingWith(problems, "level_02.json: (file): missing; levels are numbered from 01 without gaps"))
       << AllOf(problems);
-  EXPECT_TRUE(HasLineStartingWith(problems,
-                                  "level_03.json: (file): level 3 is given twice (level_003.json, level_03.json)"))
+  EXPECT_TRUE(
+      HasLineStartingWith(problems, "level_03.json: (file): level 3 is given twice (level_003.json, level_03.json)"))
       << AllOf(problems);
   EXPECT_TRUE(
       HasLineStartingWith(problems, "level_3x.json: (file): a level file is named level_NN.json (two or more digits)"))
@@ -257,26 +260,3 @@ TEST(LevelLoader, TheFolderMustNumberItsLevelsFromOneWithoutGapsOrRepeats) {
   EXPECT_NE(problems[0].find("(folder): cannot be read"), std::string::npos) << problems[0];
 }
 
-TEST(LevelAttributionSettings, TheSceneFileReplacesThePlaceholdersItNames) {
-  std::vector<std::string> problems;
-  std::map<int, std::string> tokens = LevelAttributionSettings::Parse(
-      "scene.json", R"({"GameOptions": {}, "Attribution": {"10": "k2x9a", "30": "zz81q"}})", problems);
-  EXPECT_TRUE(problems.empty()) << AllOf(problems);
-  EXPECT_EQ(tokens, (std::map<int, std::string>{
-                        {10, "k2x9a"}, {20, "lvl20"}, {30, "zz81q"}, {40, "lvl40"}, {50, "lvl50"}}));
-
-  tokens = LevelAttributionSettings::Parse("scene.json", R"({"Attribution": {"15": "a", "20": "", "40": 7}})",
-                                           problems);
-  EXPECT_EQ(tokens.at(20), "lvl20");
-  EXPECT_EQ(tokens.at(40), "lvl40");
-  EXPECT_EQ(tokens.count(15), 0u);
-  ASSERT_EQ(problems.size(), 3u) << AllOf(problems);
-  EXPECT_EQ(problems[0], "scene.json: Attribution.15: only levels 10, 20, 30, 40 and 50 have an attribution event");
-  EXPECT_EQ(problems[1], R"(scene.json: Attribution.20: expected a non-empty token text, got "")");
-  EXPECT_EQ(problems[2], "scene.json: Attribution.40: expected a non-empty token text, got 7");
-
-  problems.clear();
-  tokens = LevelAttributionSettings::Parse("scene.json", R"({"GameOptions": {}})", problems);
-  EXPECT_TRUE(problems.empty());
-  EXPECT_EQ(tokens.at(50), "lvl50");
-}

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+
+#include "services/AttributionService.h"
+#include "services/QuorinSdk.h"
+
+#include "platform/config/RemoteConfigStore.h"
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -307,8 +312,8 @@ TEST(LevelPickups, TheKeyAndThePipeStopComingAtTheirLastLevel) {
     bool Key;
     bool Pipe;
   } cases[] = {
-      {2, 0, 0, true, false},  {2, 8, 0, true, false}, {2, 9, 0, false, false}, {8, 0, 0, false, true},
-      {8, 0, 9, false, true},  {8, 0, 10, false, false}, {3, 0, 0, false, false},
+      {2, 0, 0, true, false}, {2, 8, 0, true, false},   {2, 9, 0, false, false}, {8, 0, 0, false, true},
+      {8, 0, 9, false, true}, {8, 0, 10, false, false}, {3, 0, 0, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.Level << ", gun start " << c.MoneyGunStartLevel << ", pipe "
@@ -431,19 +436,19 @@ TEST(LevelEvents, StartCompletionAndFailureAreReportedWithTheLevelBeingPlayed) {
   engine::AnalyticsSink& sink = engine::AnalyticsSink::Instance();
   sink.Clear();
   g.Gm->StartGame();
-  ASSERT_EQ(Count("Quorin", "level_started"), 1u);
-  EXPECT_EQ(sink.Last("level_started")->Level, 10);
+  ASSERT_EQ(Count("Quorin", QuorinSdk::LEVEL_START), 1u);
+  EXPECT_EQ(sink.Last(QuorinSdk::LEVEL_START)->Level, 10);
 
   g.Active()->UnlockedGateCount = 3;
   g.Gm->LevelCompleted();
   EXPECT_EQ(g.Data().LevelNumber, 11);
   EXPECT_EQ(g.Levels->CurrentLevelNumber, 10);  // until the next activation
-  ASSERT_EQ(Count("Quorin", "level_completed"), 1u);
-  EXPECT_EQ(sink.Last("level_completed")->Level, 10);
+  ASSERT_EQ(Count("Quorin", QuorinSdk::LEVEL_COMPLETE), 1u);
+  EXPECT_EQ(sink.Last(QuorinSdk::LEVEL_COMPLETE)->Level, 10);
   ASSERT_EQ(Count("Quorin", "gate_unlock_success"), 1u);
   EXPECT_EQ(sink.Last("gate_unlock_success")->Param("count")->AsInt(), 3);
-  EXPECT_EQ(Count(AnalyticsServices::ATTRIBUTION, "lvl10"), 1u);
-  EXPECT_EQ(sink.Last("lvl10")->Level, 10);
+  EXPECT_EQ(Count(AnalyticsServices::ATTRIBUTION, *AttributionService::LevelCompletedToken(10)), 1u);
+  EXPECT_EQ(sink.Last(*AttributionService::LevelCompletedToken(10))->Level, 10);
   EXPECT_EQ(Count("Firebase", "level_completed_10"), 1u);
   ASSERT_EQ(Count("Firebase", "level_up"), 1u);
   EXPECT_EQ(sink.Last("level_up")->Param("level")->AsInt(), 10);
@@ -454,17 +459,19 @@ TEST(LevelEvents, StartCompletionAndFailureAreReportedWithTheLevelBeingPlayed) {
   g.Gm->LevelCompleted();  // level 11: no attribution event, no numbered completion
   for (const engine::AnalyticsEvent& e : sink.Events()) EXPECT_NE(e.Service, AnalyticsServices::ATTRIBUTION);
   EXPECT_EQ(Count("Firebase", "level_completed_11"), 0u);
-  EXPECT_EQ(Count("Quorin", "level_completed"), 1u);
+  EXPECT_EQ(Count("Quorin", QuorinSdk::LEVEL_COMPLETE), 1u);
 
   g.Gm->LevelFailed();
-  ASSERT_EQ(Count("Quorin", "level_failed"), 1u);
-  EXPECT_EQ(sink.Last("level_failed")->Level, 11);
+  ASSERT_EQ(Count("Quorin", QuorinSdk::LEVEL_FAIL), 1u);
+  EXPECT_EQ(sink.Last(QuorinSdk::LEVEL_FAIL)->Level, 11);
 }
 
 TEST(LevelEvents, EachTableLevelTracksItsOwnAttributionToken) {
   LevelWorld w;
   LevelGame& g = w.Start();
-  g.Levels->AttributionTokens = {{10, "t10"}, {20, "t20"}, {30, "t30"}, {40, "t40"}, {50, "t50"}};
+  // The tokens are settings of the attribution service.
+  auto& store = engine::RemoteConfigStore::Instance();
+  for (int l : {10, 20, 30, 40, 50}) store.Set("Attribution.Level" + std::to_string(l) + "Token", "t" + std::to_string(l));
   for (int level = 9; level <= 51; ++level) {
     g.PlayLevel(level);
     engine::AnalyticsSink::Instance().Clear();
@@ -473,27 +480,29 @@ TEST(LevelEvents, EachTableLevelTracksItsOwnAttributionToken) {
     EXPECT_EQ(Count(AnalyticsServices::ATTRIBUTION, "t" + std::to_string(level)), tabled ? 1u : 0u)
         << "level " << level;
   }
+  for (int l : {10, 20, 30, 40, 50}) store.Remove("Attribution.Level" + std::to_string(l) + "Token");
 }
 
 TEST(LevelEvents, ItRemovesItsSixHandlersWhenDestroyed) {
   LevelWorld w;
   LevelGame& g = w.Start();
   GameManager& gm = *g.Gm;
-  const std::size_t before[] = {gm.OnResetToMainMenu.SubscriberCount(), gm.OnLevelCompleted.SubscriberCount(),
-                                gm.OnLevelFailed.SubscriberCount(),     gm.OnStartGame.SubscriberCount(),
-                                gm.OnRestartGame.SubscriberCount(),
-                                g.Incrementals->OnIncrementalPurchased.SubscriberCount()};
+  Level* first = g.Levels->Levels[0];
+  const std::size_t before[] = {
+      gm.OnResetToMainMenu.SubscriberCount(), gm.OnLevelCompleted.SubscriberCount(),
+      gm.OnLevelFailed.SubscriberCount(),     gm.OnStartGame.SubscriberCount(),
+      gm.OnRestartGame.SubscriberCount(),     g.Incrementals->OnIncrementalPurchased.SubscriberCount()};
   g.Scene.Destroy(g.Levels->GetNode());
   g.Scene.FlushDestroyed();
   gm.LevelManager = nullptr;
-  const std::size_t after[] = {gm.OnResetToMainMenu.SubscriberCount(), gm.OnLevelCompleted.SubscriberCount(),
-                               gm.OnLevelFailed.SubscriberCount(),     gm.OnStartGame.SubscriberCount(),
-                               gm.OnRestartGame.SubscriberCount(),
-                               g.Incrementals->OnIncrementalPurchased.SubscriberCount()};
+  const std::size_t after[] = {
+      gm.OnResetToMainMenu.SubscriberCount(), gm.OnLevelCompleted.SubscriberCount(),
+      gm.OnLevelFailed.SubscriberCount(),     gm.OnStartGame.SubscriberCount(),
+      gm.OnRestartGame.SubscriberCount(),     g.Incrementals->OnIncrementalPurchased.SubscriberCount()};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(after[i] + 1, before[i]) << "event " << i;
   // A level drops its rewarded-advertisement handler with its node.
   const std::size_t rewarded = gm.AdsManager->OnRewardedSuccess.SubscriberCount();
-  g.Scene.Destroy(g.Levels->Levels[0]->GetNode());
+  g.Scene.Destroy(first->GetNode());
   g.Scene.FlushDestroyed();
   EXPECT_EQ(gm.AdsManager->OnRewardedSuccess.SubscriberCount() + 1, rewarded);
 }

@@ -72,9 +72,9 @@ struct LevelGame {
   Player* Runner = nullptr;
   PathManager* Paths = nullptr;
   LevelManager* Levels = nullptr;
-  std::vector<CountingGate*> Gates;      // one per level
-  std::vector<Milestone*> Stops;         // one per level
-  std::vector<MovingPlatform*> Movers;   // one per level
+  std::vector<CountingGate*> Gates;     // one per level
+  std::vector<Milestone*> Stops;        // one per level
+  std::vector<MovingPlatform*> Movers;  // one per level
 
   // levelCount bare levels; beforeLevels runs once the saved record is loaded,
   // before the level manager's start-up (to set the record up).
@@ -114,8 +114,8 @@ struct LevelGame {
 
     FirebaseManager* firebase = Gm->FirebaseManager;
     firebase->Initialize(Gm);
-    for (CustomBehaviour* m : std::initializer_list<CustomBehaviour*>{Config, Gm->AdsManager, Events, Json, Pool,
-                                                                      Incrementals, Players})
+    for (CustomBehaviour* m :
+         std::initializer_list<CustomBehaviour*>{Config, Gm->AdsManager, Events, Json, Pool, Incrementals, Players})
       m->Initialize(Gm);
     if (beforeLevels) beforeLevels(*this);
     Paths->Initialize(Gm);

@@ -14,7 +14,7 @@ TEST(Loading, CountsZeroToOneHundredPercentThenActivatesTheGameScene) {
   GameSession::Options opts;
   opts.AssetsDir = CASHPRESS_SOURCE_ASSETS;
   GameSession session(opts);
-  session.Start();
+  ASSERT_TRUE(session.Start());
   engine::Scene* loading = session.ActiveScene();
   ASSERT_NE(loading, nullptr);
   auto* label = loading->Find("LoadingCanvas/ProgressText")->GetComponent<engine::RichText>();

@@ -121,7 +121,8 @@ TEST_F(ServicesTest, NoInterstitialWhenTheRulesSayNo) {
          g.Config->Initialize(g.Gm);  // read again, as a fresh start would
        }},
       {"creative mode", [](ServicesGame& g) { g.Ads->SetCreativeModeActive(true); }},
-      {"a booster offer waits for the main menu", [](ServicesGame& g) { g.Ads->SetBoosterOfferCheck([] { return true; }); }},
+      {"a booster offer waits for the main menu",
+       [](ServicesGame& g) { g.Ads->SetBoosterOfferCheck([] { return true; }); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -350,9 +351,9 @@ TEST_F(ServicesTest, NoBannerWhenSwitchedOffRemotelyOrWhenItFailsToLoad) {
 
 TEST_F(ServicesTest, EffectLevelsCountEachTypeAndSurviveARestart) {
   ServicesGame& g = Start();
-  for (RwdEffectType t : {RwdEffectType::Milestone, RwdEffectType::Milestone, RwdEffectType::Gate,
-                          RwdEffectType::IncrementalStartValue, RwdEffectType::IncrementalStartValue,
-                          RwdEffectType::IncrementalStartValue, RwdEffectType::None})
+  for (RwdEffectType t :
+       {RwdEffectType::Milestone, RwdEffectType::Milestone, RwdEffectType::Gate, RwdEffectType::IncrementalStartValue,
+        RwdEffectType::IncrementalStartValue, RwdEffectType::IncrementalStartValue, RwdEffectType::None})
     g.Ads->IncreaseRwdEffectLevel(t);
   EXPECT_EQ(Store().GetString(Constants::ADS_DATA_KEY, ""),
             R"({"MilestoneRwEffectLevel":2,"GateRwEffectLevel":1,"IncrementalRwEffectLevel":3,)"

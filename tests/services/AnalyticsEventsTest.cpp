@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Constants.h"
@@ -34,8 +36,8 @@ TEST_F(ServicesTest, EverySendOperationWritesItsNameParametersAndLevelToTheEvent
       {[](CustomEventManager& e) { e.SendLevelEndGateReachedEvent(12); }, "level_end_gate_reached",
        R"({"gate_number":12})"},
       {[](CustomEventManager& e) { e.SendGateUnlockSuccessEvent(9); }, "gate_unlock_success", R"({"count":9})"},
-      {[](CustomEventManager& e) { e.SendDoublePressBoosterPurchasedEvent(2, true); },
-       "double_press_booster_purchased", R"({"booster_level":2,"is_rwd":1})"},
+      {[](CustomEventManager& e) { e.SendDoublePressBoosterPurchasedEvent(2, true); }, "double_press_booster_purchased",
+       R"({"booster_level":2,"is_rwd":1})"},
       {[](CustomEventManager& e) { e.SendDoublePressOfferShown(); }, "double_press_offer_shown", "{}"},
       {[](CustomEventManager& e) { e.SendDoublePressOfferClaimed(); }, "double_press_offer_claimed", "{}"},
       {[](CustomEventManager& e) { e.SendDoublePressOfferNoThanksTapped(); }, "double_press_offer_no_thanks_tapped",
@@ -51,8 +53,8 @@ TEST_F(ServicesTest, EverySendOperationWritesItsNameParametersAndLevelToTheEvent
        R"({"upgrade_level":2,"id":11})"},
       {[](CustomEventManager& e) { e.SendNewMachineOfferClaimed(2, 11); }, "new_machine_offer_claimed",
        R"({"upgrade_level":2,"id":11})"},
-      {[](CustomEventManager& e) { e.SendNewMachineOfferNoThanksTapped(2, 11); },
-       "new_machine_offer_no_thanks_tapped", R"({"upgrade_level":2,"id":11})"},
+      {[](CustomEventManager& e) { e.SendNewMachineOfferNoThanksTapped(2, 11); }, "new_machine_offer_no_thanks_tapped",
+       R"({"upgrade_level":2,"id":11})"},
       {[](CustomEventManager& e) { e.SendNewPipeOfferShown(3); }, "new_pipe_offer_shown", R"({"upgrade_level":3})"},
       {[](CustomEventManager& e) { e.SendNewPipeOfferClaimed(3); }, "new_pipe_offer_claimed", R"({"upgrade_level":3})"},
       {[](CustomEventManager& e) { e.SendNewPipeOfferNoThanksTapped(3); }, "new_pipe_offer_no_thanks_tapped",
@@ -139,6 +141,21 @@ TEST_F(ServicesTest, AttributionTracksTheTokensOfTheTableLevelsOnly) {
 
 // --- the analytics and crash SDK ------------------------------------------------------
 
+namespace {
+
+// The check runs on a thread of its own: frames go on, in real time, until the
+// main thread has picked its answer up.
+bool WaitForDependencyCheck(ServicesGame& g) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (g.Firebase->DependencyStatus().empty() && std::chrono::steady_clock::now() < deadline) {
+    g.Scene.Tick(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return !g.Firebase->DependencyStatus().empty();
+}
+
+}  // namespace
+
 TEST_F(ServicesTest, FirebaseLevelEventsFollowItsListOfLevels) {
   ServicesGame& g = Start();
   for (int level : {30, 120}) {
@@ -175,7 +192,7 @@ TEST_F(ServicesTest, TheDependencyCheckKeepsTheAppOnlyWhenAvailable) {
   {
     ServicesGame& g = Start();
     EXPECT_EQ(g.Firebase->App, nullptr);
-    ASSERT_TRUE(g.RunUntil([&] { return !g.Firebase->DependencyStatus().empty(); }, 2.0));
+    ASSERT_TRUE(WaitForDependencyCheck(g));
     ASSERT_NE(g.Firebase->App, nullptr);
     EXPECT_EQ(g.Firebase->App->Name, "[DEFAULT]");
     EXPECT_EQ(g.Firebase->LogLevel(), "Debug");
@@ -184,7 +201,7 @@ TEST_F(ServicesTest, TheDependencyCheckKeepsTheAppOnlyWhenAvailable) {
   Settings().Set("Firebase.DependencyStatus", "UnavailableMissing");
   LogLines log;
   ServicesGame& g = Start();
-  ASSERT_TRUE(g.RunUntil([&] { return !g.Firebase->DependencyStatus().empty(); }, 2.0));
+  ASSERT_TRUE(WaitForDependencyCheck(g));
   EXPECT_EQ(g.Firebase->App, nullptr);
   EXPECT_TRUE(log.Contains("UnavailableMissing", spdlog::level::err));
   // Its events still go out.
@@ -263,7 +280,7 @@ TEST_F(ServicesTest, PlayTimeReportsEachMinuteMarkOnceAndNotWhilePaused) {
   g.Run(30.0);
   Quit();
   ServicesGame& again = Start();
-  EXPECT_NEAR(again.Facebook->GetFacebookData().TimeSpendInSeconds, 5 * 60.0 + 41.0, 0.5);
+  EXPECT_NEAR(again.Facebook->GetFacebookData().TimeSpendInSeconds, 4 * 60.0 + 50.0 + 11.0 + 30.0, 0.5);
 }
 
 TEST_F(ServicesTest, PlayTimeStopsCountingOnceEveryMarkIsReported) {

@@ -16,9 +16,9 @@ TEST(AdNetworkSettings, ReadsEveryKeyAndNamesTheKeyOfABadValue) {
   store.Set("Ads.Interactive", "TRUE");
   store.Set("Ads.RewardedSeconds", "12.5");
   store.Set("Ads.InterstitialRevenue", "0.03");
-  store.Set("Ads.RewardedFillRate", "lots");   // not a number
-  store.Set("Ads.RewardedSkipRate", "1.5");    // outside 0..1
-  store.Set("Ads.LoadSeconds", "-2");          // negative time
+  store.Set("Ads.RewardedFillRate", "lots");  // not a number
+  store.Set("Ads.RewardedSkipRate", "1.5");   // outside 0..1
+  store.Set("Ads.LoadSeconds", "-2");         // negative time
   store.Set("Ads.BannerFillRate", "maybe");
   std::vector<std::string> problems;
   const AdNetworkSettings s = AdNetworkSettings::FromConfig(store, problems);
@@ -103,10 +103,10 @@ TEST_F(ServicesTest, TheNetworksEventsReachTheEventFile) {
   for (const auto& line : EventLines())
     if (line["service"] == "AdNetwork") sequence.push_back(line["event"].get<std::string>());
   const std::vector<std::string> expected = {
-      "ads_sdk_initialized",    "ads_banner_loaded",       "ads_banner_shown",    "ads_impression",
-      "ads_interstitial_loaded", "ads_rewarded_loaded",    "ads_interstitial_opened", "ads_impression",
+      "ads_sdk_initialized",      "ads_banner_loaded",       "ads_banner_shown",        "ads_impression",
+      "ads_interstitial_loaded",  "ads_rewarded_loaded",     "ads_interstitial_opened", "ads_impression",
       "ads_interstitial_clicked", "ads_interstitial_closed", "ads_interstitial_loaded", "ads_rewarded_opened",
-      "ads_impression",         "ads_rewarded_closed"};
+      "ads_impression",           "ads_rewarded_closed"};
   EXPECT_EQ(sequence, expected);
 
   const auto closed = EventLines("AdNetwork", "ads_rewarded_closed");

@@ -56,9 +56,8 @@ class LogLines {
 
   bool Contains(const std::string& part, spdlog::level::level_enum atLeast = spdlog::level::trace) const {
     std::lock_guard lock(mSink->Mutex);
-    return std::any_of(mSink->Lines.begin(), mSink->Lines.end(), [&](const auto& l) {
-      return l.first >= atLeast && l.second.find(part) != std::string::npos;
-    });
+    return std::any_of(mSink->Lines.begin(), mSink->Lines.end(),
+                       [&](const auto& l) { return l.first >= atLeast && l.second.find(part) != std::string::npos; });
   }
   std::string All() const {
     std::lock_guard lock(mSink->Mutex);
@@ -103,8 +102,7 @@ struct ServicesGame {
     Gm->AdsManager = Ads = Kivra::Ads::AdsManager::Instance(&Scene);
     Gm->FirebaseManager = Firebase = FirebaseManager::Instance(&Scene);
     Firebase->Initialize(Gm);
-    for (CustomBehaviour* m : std::initializer_list<CustomBehaviour*>{Config, Ads, Events, Facebook})
-      m->Initialize(Gm);
+    for (CustomBehaviour* m : std::initializer_list<CustomBehaviour*>{Config, Ads, Events, Facebook}) m->Initialize(Gm);
   }
 
   engine::LocalAdNetwork& Network() { return Scene.GetSystem<engine::LocalAdNetwork>(); }

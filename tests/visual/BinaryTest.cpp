@@ -21,9 +21,9 @@ Picture Shoot(const std::string& name, double seconds, const std::string& extra 
   const std::string dir = visual::TempDir(name);
   const std::string shot = visual::OutputDir() + "/" + name + ".png";
   fs::remove(shot);
-  const auto r = visual::RunBinary("--screenshot " + shot + " --seconds " + std::to_string(seconds) + " --data-dir " +
-                                       dir + " " + extra,
-                                   "SDL_AUDIODRIVER=dummy");
+  const auto r = visual::RunBinary(
+      "--screenshot " + shot + " --seconds " + std::to_string(seconds) + " --data-dir " + dir + " " + extra,
+      "SDL_AUDIODRIVER=dummy");
   EXPECT_EQ(r.Status, 0) << r.Output;
   EXPECT_NE(r.Output.find("screenshot saved"), std::string::npos) << r.Output;
   Picture p;

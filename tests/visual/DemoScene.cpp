@@ -64,15 +64,16 @@ void DemoScene::Build(bool withUI) {
   for (int i = 0; i < 6; ++i) {
     const Spec& s = front[i];
     const float x = -3.2f + 1.28f * static_cast<float>(i);
-    MeshRenderer* r = Piece(Scene, s.Name, s.Mesh, i % 2 ? &Shiny : &Matte, {x, s.Scale.y * 0.5f, 1.5f}, s.Scale, s.Color);
+    MeshRenderer* r =
+        Piece(Scene, s.Name, s.Mesh, i % 2 ? &Shiny : &Matte, {x, s.Scale.y * 0.5f, 1.5f}, s.Scale, s.Color);
     if (s.Mesh == PrimitiveMesh::RoundedBox) r->Roundness = 0.3f;
     Pieces.push_back({r->GetNode(), s.Color});
   }
   // Flat ones: a quad standing up, a plane lying on the floor, and a stretched rounded slab.
   Piece(Scene, "Quad", PrimitiveMesh::Quad, &Matte, {-3.2f, 1.0f, 6.0f}, {1.6f, 1.6f, 1.0f}, {0.15f, 0.75f, 0.85f});
   Piece(Scene, "Plane", PrimitiveMesh::Plane, &Matte, {0.0f, 0.01f, 4.2f}, {3.0f, 1.0f, 1.2f}, {1.0f, 0.45f, 0.65f});
-  MeshRenderer* slab =
-      Piece(Scene, "Slab", PrimitiveMesh::RoundedBox, &Shiny, {3.0f, 0.4f, 6.0f}, {2.6f, 0.8f, 1.2f}, {0.95f, 0.35f, 0.6f});
+  MeshRenderer* slab = Piece(Scene, "Slab", PrimitiveMesh::RoundedBox, &Shiny, {3.0f, 0.4f, 6.0f}, {2.6f, 0.8f, 1.2f},
+                             {0.95f, 0.35f, 0.6f});
   slab->Roundness = 0.35f;
 
   // Glass in front of the slab's left end.
@@ -164,7 +165,8 @@ void DemoScene::Build(bool withUI) {
   icons->AddComponent<UIGroup>()->Alpha = 0.8f;
   const std::uint32_t glyphs[] = {0xF013, 0xF028, 0xF10B, 0xF001, 0xF023, 0xF04B, 0xF06B, 0xF0E7};
   for (int i = 0; i < 8; ++i) {
-    Node* n = UiNode(Scene, "Icon", icons, {0.0f, 0.5f}, {60.0f + 112.0f * static_cast<float>(i), 0.0f}, {90.0f, 90.0f});
+    Node* n =
+        UiNode(Scene, "Icon", icons, {0.0f, 0.5f}, {60.0f + 112.0f * static_cast<float>(i), 0.0f}, {90.0f, 90.0f});
     auto* img = n->AddComponent<Image>();
     img->Sprite = UISprite::Icon(glyphs[i]);
     img->Color = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -172,15 +174,15 @@ void DemoScene::Build(bool withUI) {
 }
 
 void DemoScene::AddCrowd(int count) {
-  const glm::vec3 palette[] = {{0.93f, 0.2f, 0.25f}, {1.0f, 0.55f, 0.1f}, {1.0f, 0.85f, 0.15f}, {0.25f, 0.8f, 0.35f},
+  const glm::vec3 palette[] = {{0.93f, 0.2f, 0.25f}, {1.0f, 0.55f, 0.1f}, {1.0f, 0.85f, 0.15f},  {0.25f, 0.8f, 0.35f},
                                {0.2f, 0.5f, 0.95f},  {0.65f, 0.3f, 0.9f}, {0.15f, 0.75f, 0.85f}, {1.0f, 0.45f, 0.65f}};
   for (int i = 0; i < count; ++i) {
     const int kind = i % 8;
     const float x = -5.0f + static_cast<float>(i % 20) * 0.55f;
     const float z = 10.0f + static_cast<float>(i / 20) * 0.9f;
     const bool glass = i % 7 == 3;
-    MeshRenderer* r = Piece(Scene, "Crowd", static_cast<PrimitiveMesh>(kind), glass ? &Glass : &Matte,
-                            {x, 0.25f, z}, glm::vec3(0.45f), palette[kind]);
+    MeshRenderer* r = Piece(Scene, "Crowd", static_cast<PrimitiveMesh>(kind), glass ? &Glass : &Matte, {x, 0.25f, z},
+                            glm::vec3(0.45f), palette[kind]);
     if (glass) r->SetColor("_BaseColor", glm::vec4(palette[kind], 0.65f));
     if (i % 40 == 0) {
       Node* n = Scene.CreateNode("CrowdLabel");

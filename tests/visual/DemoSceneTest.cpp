@@ -8,6 +8,7 @@
 
 #include "DemoScene.h"
 #include "RenderFixture.h"
+#include "platform/desktop/DebugOverlay.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -185,7 +186,8 @@ TEST_F(DemoSceneTest, UiShapesFillsAndIconsLandWhereTheLayoutPutsThem) {
   const engine::Node* icons = demo.Scene.Find("Canvas/Icons");
   ASSERT_NE(icons, nullptr);
   const PixelRect row = OnPicture(icons, p);
-  const float fx0 = row.Min.x / p.Width, fy0 = row.Min.y / p.Height, fx1 = row.Max.x / p.Width, fy1 = row.Max.y / p.Height;
+  const float fx0 = row.Min.x / p.Width, fy0 = row.Min.y / p.Height, fx1 = row.Max.x / p.Width,
+              fy1 = row.Max.y / p.Height;
   EXPECT_GT(p.Count(glm::vec3(0.925f), 0.075f, fx0, fy0, fx1, fy1), 8 * 150);
   EXPECT_EQ(p.Count(glm::vec3(1.0f), 0.01f, fx0, fy0, fx1, fy1), 0);
 }
@@ -193,22 +195,32 @@ TEST_F(DemoSceneTest, UiShapesFillsAndIconsLandWhereTheLayoutPutsThem) {
 TEST_F(DemoSceneTest, ABusySceneStaysWithinTheDrawCallBudget) {
   DemoScene demo;
   demo.Build(true);
+  demo.Scene.GetSystem<engine::UIEventSystem>().SetScreenSize({540.0f, 960.0f});
+  // Milliseconds per frame, waiting for the GPU each time.
+  const auto timeFrames = [&] {
+    Draw(&demo.Scene);  // the first frame bakes glyphs
+    constexpr int FRAMES = 30;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < FRAMES; ++i) {
+      Renderer->Render(&demo.Scene, {540, 960});
+      glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / FRAMES;
+  };
+  const double small = timeFrames();
+  const int smallCalls = Renderer->Stats().DrawCalls;
+  std::printf("demo scene: %d draw calls, %.2f ms per frame\n", smallCalls, small);
+  EXPECT_LT(smallCalls, 30);
+
   demo.AddCrowd(2400);
   demo.Confetti->Emit(500);
-  demo.Scene.GetSystem<engine::UIEventSystem>().SetScreenSize({540.0f, 960.0f});
-  Draw(&demo.Scene);  // first frame bakes glyphs
-  constexpr int FRAMES = 30;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < FRAMES; ++i) {
-    Renderer->Render(&demo.Scene, {540, 960});
-    glFinish();
-  }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / FRAMES;
+  const double ms = timeFrames();
   const engine::RenderStats& s = Renderer->Stats();
-  std::printf("busy scene: %d meshes (%d transparent), %d shadows, %d particles, %d glyphs, %d UI quads: "
-              "%d draw calls, %.2f ms per frame (%.2f ms on the CPU)\n",
-              s.MeshInstances, s.TransparentInstances, s.ShadowBlobs, s.Particles, s.TextGlyphs, s.UIQuads, s.DrawCalls,
-              ms, s.CpuMilliseconds);
+  std::printf(
+      "busy scene: %d meshes (%d transparent), %d shadows, %d particles, %d glyphs, %d UI quads: "
+      "%d draw calls, %.2f ms per frame (%.2f ms on the CPU)\n",
+      s.MeshInstances, s.TransparentInstances, s.ShadowBlobs, s.Particles, s.TextGlyphs, s.UIQuads, s.DrawCalls, ms,
+      s.CpuMilliseconds);
   RecordProperty("draw_calls", s.DrawCalls);
   RecordProperty("ms_per_frame", std::to_string(ms));
   EXPECT_GT(s.MeshInstances, 2000);
@@ -216,3 +228,39 @@ TEST_F(DemoSceneTest, ABusySceneStaysWithinTheDrawCallBudget) {
   EXPECT_LT(s.DrawCalls, 150);
   Save(Draw(&demo.Scene), "demo-busy");
 }
+
+#ifdef CASHPRESS_HAVE_IMGUI
+TEST_F(DemoSceneTest, TheDebugOverlayDrawsOverThePresentedFrame) {
+  engine::DebugOverlay overlay;
+  ASSERT_TRUE(overlay.Init(Window.Handle(), Window.Context()));
+  DemoScene demo;
+  demo.Build(false);
+  const glm::ivec2 size = Window.DrawableSize();
+  const auto present = [&](bool withOverlay) {
+    Renderer->Render(&demo.Scene, size);
+    Renderer->Present(size);
+    if (withOverlay) {
+      overlay.Draw(Renderer->Stats(), 16.7);
+      overlay.Draw(Renderer->Stats(), 16.7);  // a new ImGui window shows from its second frame
+    }
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  const auto plain = present(false);
+  overlay.Toggle();
+  const auto shown = present(true);
+  // The window sits at the top-left corner: rows near the top of the framebuffer change.
+  int changed = 0;
+  for (int y = size.y - 60; y < size.y - 10; ++y)
+    for (int x = 10; x < 200; ++x) {
+      const std::size_t i =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4;
+      if (std::abs(plain[i] - shown[i]) > 20) ++changed;
+    }
+  EXPECT_GT(changed, 1000);
+  Window.Swap();
+}
+#endif

@@ -30,7 +30,8 @@ TEST(PrimitiveGeometry, EveryMeshFillsTheUnitBoxAndFacesOutwards) {
       const bool flat = mesh == PrimitiveMesh::Quad || mesh == PrimitiveMesh::Plane;
       EXPECT_EQ(g.DoubleSided, flat);
       for (int axis = 0; axis < 3; ++axis) {
-        if (flat && ((mesh == PrimitiveMesh::Quad && axis == 2) || (mesh == PrimitiveMesh::Plane && axis == 1))) continue;
+        if (flat && ((mesh == PrimitiveMesh::Quad && axis == 2) || (mesh == PrimitiveMesh::Plane && axis == 1)))
+          continue;
         EXPECT_NEAR(lo[axis], -0.5f, 1e-4f) << "axis " << axis;
         EXPECT_NEAR(hi[axis], 0.5f, 1e-4f) << "axis " << axis;
       }
@@ -102,7 +103,8 @@ TEST(CameraMath, ThePictureIsUprightAndUnmirrored) {
   n->SetPosition({0.0f, 9.0f, -9.0f});
   n->SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
   const float d = 12.0f;
-  const glm::vec3 ahead = n->Position() + d * glm::vec3(0.0f, -std::sin(glm::radians(35.0f)), std::cos(glm::radians(35.0f)));
+  const glm::vec3 ahead =
+      n->Position() + d * glm::vec3(0.0f, -std::sin(glm::radians(35.0f)), std::cos(glm::radians(35.0f)));
   EXPECT_NEAR(project(ahead).x, 0.0f, 1e-4f);
   EXPECT_NEAR(project(ahead).y, 0.0f, 1e-4f);
   EXPECT_GT(project(ahead + glm::vec3(1, 0, 0)).x, 0.0f) << "right stays right after the pitch";

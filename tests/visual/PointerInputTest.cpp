@@ -1,8 +1,8 @@
 // Mouse and touch become the UI's pointer events. No display needed.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/PointerInput.h"
 #include "platform/core/Scene.h"
+#include "platform/desktop/PointerInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

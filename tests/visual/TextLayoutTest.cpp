@@ -44,14 +44,14 @@ class TextLayoutTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(TextLayoutTest, LinesBreakAtSpacesWithinTheWidth) {
-  const engine::UIRect box{{0, 0}, {300, 1000}};
+  const engine::UIRect box{{0, 0}, {200, 1000}};
   Lay("coins pile up on every gate you pay", box);
   EXPECT_GE(Layout.LineCount(), 3);
-  EXPECT_LE(Layout.BlockWidth(), 300.0f);
+  EXPECT_LE(Layout.BlockWidth(), 200.0f);
   EXPECT_TRUE(Layout.Fits());
   Lay("coins pile up on every gate you pay", box, TextAlignment::UpperLeft, false);
   EXPECT_EQ(Layout.LineCount(), 1);
-  EXPECT_GT(Layout.BlockWidth(), 300.0f);
+  EXPECT_GT(Layout.BlockWidth(), 200.0f);
   EXPECT_FALSE(Layout.Fits());
   Lay("one\ntwo\n\nfour", box);
   EXPECT_EQ(Layout.LineCount(), 4);
@@ -71,19 +71,32 @@ TEST_F(TextLayoutTest, NineAlignmentsPlaceTheBlock) {
     const engine::UIRect b = Bounds();
     const int column = i % 3, row = i / 3;
     SCOPED_TRACE(i);
-    if (column == 0) EXPECT_NEAR(b.Min.x, box.Min.x, 12.0f);
-    if (column == 1) EXPECT_NEAR(b.Center().x, box.Center().x, 12.0f);
-    if (column == 2) EXPECT_NEAR(b.Max.x, box.Max.x, 12.0f);
-    if (row == 0) EXPECT_NEAR(b.Max.y, box.Max.y, 16.0f);
-    if (row == 1) EXPECT_NEAR(b.Center().y, box.Center().y, 16.0f);
-    if (row == 2) EXPECT_NEAR(b.Min.y, box.Min.y, 16.0f);
+    if (column == 0) {
+      EXPECT_NEAR(b.Min.x, box.Min.x, 12.0f);
+    }
+    if (column == 1) {
+      EXPECT_NEAR(b.Center().x, box.Center().x, 12.0f);
+    }
+    if (column == 2) {
+      EXPECT_NEAR(b.Max.x, box.Max.x, 12.0f);
+    }
+    if (row == 0) {
+      EXPECT_NEAR(b.Max.y, box.Max.y, 16.0f);
+    }
+    if (row == 1) {
+      EXPECT_NEAR(b.Center().y, box.Center().y, 16.0f);
+    }
+    if (row == 2) {
+      EXPECT_NEAR(b.Min.y, box.Min.y, 16.0f);
+    }
   }
 }
 
 TEST_F(TextLayoutTest, AutoSizeFindsTheLargestSizeThatFits) {
   const engine::UIRect box{{0, 0}, {400, 120}};
   Lay("LEVEL 12 COMPLETE", box, TextAlignment::MiddleCenter, true, 10.0f);
-  const float scale = Layout.FitScale(Fonts, "LEVEL 12 COMPLETE", std::span<const TextRun>(&Run, 1), Params, 1.0f, 20.0f);
+  const float scale =
+      Layout.FitScale(Fonts, "LEVEL 12 COMPLETE", std::span<const TextRun>(&Run, 1), Params, 1.0f, 20.0f);
   EXPECT_GT(scale, 1.0f);
   EXPECT_LT(scale, 20.0f);
   Params.SizeScale = scale;
@@ -112,7 +125,8 @@ TEST_F(TextLayoutTest, RunsKeepTheirSizesAndFaces) {
   ASSERT_EQ(Layout.Glyphs().size(), 8u);  // the space draws nothing
   EXPECT_EQ(Layout.Glyphs()[0].Run, 0);
   EXPECT_EQ(Layout.Glyphs()[7].Run, 1);
-  EXPECT_GT(Layout.Glyphs()[0].Max.y - Layout.Glyphs()[0].Min.y, 2.0f * (Layout.Glyphs()[7].Max.y - Layout.Glyphs()[7].Min.y));
+  EXPECT_GT(Layout.Glyphs()[0].Max.y - Layout.Glyphs()[0].Min.y,
+            2.0f * (Layout.Glyphs()[7].Max.y - Layout.Glyphs()[7].Min.y));
   // An icon code point inside a label comes from the icon font.
   EXPECT_EQ(Fonts.Get(engine::FontFace::Bold, 0xF084).Face, static_cast<int>(engine::FontFace::Icons));
   EXPECT_EQ(Fonts.Get(engine::FontFace::Bold, U'A').Face, static_cast<int>(engine::FontFace::Bold));
@@ -125,15 +139,44 @@ TEST(Utf8, DecodesCharactersAndReplacesBadBytes) {
   };
   const Case cases[] = {
       {"a\xC3\xA9", {U'a', 0xE9}},
-      {"\xE2\x82\xAC" "5", {0x20AC, U'5'}},
+      {"\xE2\x82\xAC"
+       "5",
+       {0x20AC, U'5'}},
       {"\xF0\x9F\x92\xB0", {0x1F4B0}},
-      {"\xFF" "x", {0xFFFD, U'x'}},
+      {"\xFF"
+       "x",
+       {0xFFFD, U'x'}},
       {"\xE2\x82", {0xFFFD}},  // cut short
-      {"\xC3" "A", {0xFFFD, U'A'}},
+      {"\xC3"
+       "A",
+       {0xFFFD, U'A'}},
   };
   for (const Case& c : cases) {
     std::vector<char32_t> got;
     for (std::size_t i = 0; i < c.Text.size();) got.push_back(TextLayout::NextCodePoint(c.Text, i));
     EXPECT_EQ(got, c.Expected) << c.Text;
   }
+}
+
+TEST_F(TextLayoutTest, TheCaretStandsBetweenCharactersAndLines) {
+  const engine::UIRect box{{0, 0}, {1000, 400}};
+  Lay("ab\ncd", box);
+  glm::vec2 start, beforeBreak, nextLine, end;
+  float h = 0.0f;
+  ASSERT_TRUE(Layout.Caret(0, start, h));
+  EXPECT_NEAR(h, 40.0f, 1.0f);
+  ASSERT_TRUE(Layout.Caret(2, beforeBreak, h));
+  ASSERT_TRUE(Layout.Caret(3, nextLine, h));
+  ASSERT_TRUE(Layout.Caret(5, end, h));
+  EXPECT_NEAR(start.x, 0.0f, 1e-3f);
+  EXPECT_GT(beforeBreak.x, start.x + 20.0f) << "after 'ab'";
+  EXPECT_EQ(beforeBreak.y, start.y);
+  EXPECT_NEAR(nextLine.x, 0.0f, 1e-3f);
+  EXPECT_LT(nextLine.y, start.y - 30.0f) << "one line down";
+  EXPECT_GT(end.x, nextLine.x + 20.0f);
+  // An empty field still has a caret of the label's size.
+  Params.EmptySize = 40.0f;
+  Lay("", box);
+  ASSERT_TRUE(Layout.Caret(0, start, h));
+  EXPECT_NEAR(h, 40.0f, 1.0f);
 }

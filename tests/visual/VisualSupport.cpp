@@ -23,12 +23,22 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+// System libraries behind the window (D-Bus, X11, Mesa) keep allocations until
+// exit on purpose; the leak checker should judge our code, not theirs.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\nleak:libasound."
+         "so\n";
+}
+#endif
+
 namespace visual {
 
 glm::vec3 Picture::At(int x, int y) const {
   x = std::clamp(x, 0, Width - 1);
   y = std::clamp(y, 0, Height - 1);
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
   return glm::vec3(Rgba[i], Rgba[i + 1], Rgba[i + 2]) / 255.0f;
 }
 
@@ -39,8 +49,10 @@ glm::vec3 Picture::AtFraction(float fx, float fy) const {
 glm::vec3 Picture::Mean(float fx0, float fy0, float fx1, float fy1) const {
   glm::dvec3 sum(0.0);
   int n = 0;
-  for (int y = static_cast<int>(fy0 * static_cast<float>(Height)); y < static_cast<int>(fy1 * static_cast<float>(Height)); ++y)
-    for (int x = static_cast<int>(fx0 * static_cast<float>(Width)); x < static_cast<int>(fx1 * static_cast<float>(Width)); ++x) {
+  for (int y = static_cast<int>(fy0 * static_cast<float>(Height));
+       y < static_cast<int>(fy1 * static_cast<float>(Height)); ++y)
+    for (int x = static_cast<int>(fx0 * static_cast<float>(Width));
+         x < static_cast<int>(fx1 * static_cast<float>(Width)); ++x) {
       sum += glm::dvec3(At(x, y));
       ++n;
     }
@@ -62,8 +74,10 @@ float Picture::LuminanceSpread() const {
 
 int Picture::Count(const glm::vec3& color, float tolerance, float fx0, float fy0, float fx1, float fy1) const {
   int n = 0;
-  for (int y = static_cast<int>(fy0 * static_cast<float>(Height)); y < static_cast<int>(fy1 * static_cast<float>(Height)); ++y)
-    for (int x = static_cast<int>(fx0 * static_cast<float>(Width)); x < static_cast<int>(fx1 * static_cast<float>(Width)); ++x)
+  for (int y = static_cast<int>(fy0 * static_cast<float>(Height));
+       y < static_cast<int>(fy1 * static_cast<float>(Height)); ++y)
+    for (int x = static_cast<int>(fx0 * static_cast<float>(Width));
+         x < static_cast<int>(fx1 * static_cast<float>(Width)); ++x)
       if (MaxChannelDifference(At(x, y), color) <= tolerance) ++n;
   return n;
 }

@@ -4,8 +4,8 @@
 // slab test in the box's own frame; other shapes go through Bullet's general
 // ray test. A cheap test against the volume's exact bounds comes first, because
 // the tree holds padded boxes.
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cstdint>
 #include <vector>

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/detail/PollEntry.h"
 
 namespace engine {
 class Collider;
@@ -47,15 +48,6 @@ struct SlotInfo {
   // A box whose axes are the world's (turned by whole quarter turns at most): its
   // bounds are the box itself, so bounds decide its overlaps with other such boxes.
   bool AxisAlignedBox = false;
-};
-
-// One registered collider as the per-step poll sees it: the node and what the
-// world last read from it, side by side so the poll touches one line per node.
-struct PollEntry {
-  Node* OwnerNode = nullptr;
-  std::uint64_t Version = 0;
-  std::int32_t Layer = 0;
-  std::uint32_t Slot = NONE;
 };
 
 }  // namespace engine::detail
