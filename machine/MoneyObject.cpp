@@ -51,7 +51,14 @@ void MoneyObject::OnSpawn() {
   GetNode()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   Collected = false;
   IsGray = false;
-  if (Volume) Volume->SetEnabled(true);
+  if (Volume) {
+    // The pool woke the volume up where the banknote last lay and then moved it
+    // here; entering the world afresh at the print position keeps its box in the
+    // physics tree tight, instead of one stretched over the whole jump that
+    // every later look-down would have to test.
+    Volume->SetEnabled(false);
+    Volume->SetEnabled(true);
+  }
   // The label shows the value of this life from the first frame on.
   mValueChanged = true;
 }
