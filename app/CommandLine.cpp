@@ -25,8 +25,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, int& exitCode) {
   int levels = 0;
   double seconds = 0.0;
   auto* levelsOpt = app.add_option("--levels", levels, "Stop after N completed levels")->check(CLI::PositiveNumber);
-  auto* secondsOpt =
-      app.add_option("--seconds", seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
+  auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S simulated seconds")->check(CLI::PositiveNumber);
   auto* seedOpt = app.add_option("--seed", out.Seed, "Seed of the game's random source")->check(CLI::NonNegativeNumber);
   app.add_option("--data-dir", out.DataDir, "Folder of saves, settings, logs and analytics")
       ->default_str(DefaultDataDir());
@@ -36,7 +35,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, int& exitCode) {
   app.add_option("--set", out.Sets, "Remote configuration value KEY=VALUE (repeatable; later wins)")
       ->each([](const std::string& kv) {
         const auto eq = kv.find('=');
-        if (eq == std::string::npos || eq == 0) throw CLI::ValidationError("--set", "expected KEY=VALUE, got '" + kv + "'");
+        if (eq == std::string::npos || eq == 0)
+          throw CLI::ValidationError("--set", "expected KEY=VALUE, got '" + kv + "'");
       });
   app.add_option("--report", out.ReportFile, "Write a JSON report of the run to FILE at exit");
   app.add_option("--screenshot-dir", out.ScreenshotDir, "Folder for screenshots");

@@ -11,14 +11,14 @@
 
 #include "app/CommandLine.h"
 #include "app/WindowedLoop.h"
+#include "config/RemoteConfigManager.h"
+#include "core/GameManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/config/RemoteConfigStore.h"
 #include "platform/core/Log.h"
 #include "platform/storage/KeyValueStore.h"
-#include "config/RemoteConfigManager.h"
-#include "core/GameManager.h"
 #include "save/JsonConverter.h"
 #include "save/PlayerManager.h"
 #include "scene/GameSession.h"
@@ -160,8 +160,12 @@ int main(int argc, char** argv) {
   int rc = 0;
   bool ran = false;
   if (!cl.Headless) {
-    const WindowedOutcome w = RunWindowed(
-        cl, assets, [&cl](const GameSession& s, double wall) { return FinishRun(s, cl, wall); });
+    // In the window the player closes full-screen ads; headless they close themselves.
+    auto& remote = engine::RemoteConfigStore::Instance();
+    const bool interactiveGiven = remote.HasKey("Ads.Interactive");
+    if (!interactiveGiven) remote.Set("Ads.Interactive", "true");
+    const WindowedOutcome w =
+        RunWindowed(cl, assets, [&cl](const GameSession& s, double wall) { return FinishRun(s, cl, wall); });
     if (w.Opened) {
       rc = w.ExitCode;
       ran = true;
@@ -171,6 +175,7 @@ int main(int argc, char** argv) {
       return 1;
     } else {
       std::cout << "cashpress: no window (" << w.Reason << "); running headless\n";
+      if (!interactiveGiven) remote.Remove("Ads.Interactive");
     }
   }
   if (!ran) rc = RunHeadless(cl, assets);

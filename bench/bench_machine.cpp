@@ -4,6 +4,7 @@
 // it costs, and what the collector taking a full row of banknotes costs.
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <vector>
 
 #include "config/RemoteConfigManager.h"
@@ -15,7 +16,6 @@
 #include "machine/MoneyObject.h"
 #include "machine/PipeObject.h"
 #include "machine/SpawnParts.h"
-#include <limits>
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -98,25 +98,63 @@ struct MachineScene {
   }
 };
 
-// One stamp of all 96 slots over cells of the field: every slot raises a banknote.
+// One look-down of one slot over the field: the ray through a banknote onto the platform.
+void BM_LookDownOverTheField(benchmark::State& state) {
+  MachineScene s;
+  engine::PhysicsWorld& world = s.Scene.GetSystem<engine::PhysicsWorld>();
+  std::vector<engine::RaycastHit> hits;
+  hits.reserve(16);
+  float z = 100.0f;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found += world.RaycastAll({0.575f, 11.0f, z}, {0.0f, -1.0f, 0.0f}, std::numeric_limits<float>::infinity(),
+                              SpawnParts::LookDownMask(), hits);
+    z = z >= 120.0f ? 100.0f : z + 0.5f;
+  }
+  state.counters["hits"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LookDownOverTheField)->Unit(benchmark::kMicrosecond);
+
+// The first look-down of a frame: the physics world re-reads every volume (the
+// field's 2 000 included) before it, whatever the query.
+void BM_FirstLookDownOfAFrame(benchmark::State& state) {
+  MachineScene s;
+  engine::PhysicsWorld& world = s.Scene.GetSystem<engine::PhysicsWorld>();
+  std::vector<engine::RaycastHit> hits;
+  hits.reserve(16);
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.Scene.Tick(FRAME);
+    state.ResumeTiming();
+    world.RaycastAll({0.575f, 11.0f, 100.0f}, {0.0f, -1.0f, 0.0f}, std::numeric_limits<float>::infinity(),
+                     SpawnParts::LookDownMask(), hits);
+  }
+}
+BENCHMARK(BM_FirstLookDownOfAFrame)->Unit(benchmark::kMicrosecond);
+
+// One stamp of all 96 slots over cells of the field: every slot raises a
+// banknote. The argument is the number of frames between two stamps: 12 is the
+// shortest interval the game allows (0.2 s: the last print effects still play
+// and go back to the pool first), 54 the default 0.9 s.
 void BM_StampLargestMachineOverTheField(benchmark::State& state) {
   MachineScene s;
   Machine& machine = *s.Parts.Machine;
   s.Parts.Collector->GetNode()->SetActive(false);
+  const int gap = static_cast<int>(state.range(0));
   float z = 100.0f;
   for (auto _ : state) {
     s.PlaceRunner(0.0f, z);
     machine.StampMoney();
     // The frames between two stamps run untimed.
     state.PauseTiming();
-    s.Scene.Tick(FRAME);
+    for (int i = 0; i < gap; ++i) s.Scene.Tick(FRAME);
     z = z >= 120.0f ? 100.0f : z + 0.5f;
     state.ResumeTiming();
   }
   state.counters["slots"] = static_cast<double>(machine.SpawnParts.size());
   state.counters["banknotes"] = static_cast<double>(s.Banknotes().size());
 }
-BENCHMARK(BM_StampLargestMachineOverTheField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StampLargestMachineOverTheField)->Arg(12)->Arg(54)->Unit(benchmark::kMicrosecond);
 
 // One stamp of all 96 slots on an empty stretch: 96 banknotes out of the pool,
 // with the field of 2 000 lying elsewhere. They go back between iterations.
@@ -212,19 +250,27 @@ BENCHMARK(BM_CollectorTakesAFullRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 namespace {
-void BM_TmpRay(benchmark::State& state) {
+void BM_TmpParts(benchmark::State& state) {
   MachineScene s;
+  Machine& machine = *s.Parts.Machine;
   s.Parts.Collector->GetNode()->SetActive(false);
-  engine::PhysicsWorld& w = s.Scene.GetSystem<engine::PhysicsWorld>();
-  std::vector<engine::RaycastHit> hits;
-  hits.reserve(64);
   float z = 100.0f;
-  std::size_t total = 0;
   for (auto _ : state) {
-    total += w.RaycastAll({0.575f, 11.0f, z}, {0, -1, 0}, state.range(0) ? 20.0f : std::numeric_limits<float>::infinity(), SpawnParts::LookDownMask(), hits);
+    state.PauseTiming();
+    for (int i = 0; i < 54; ++i) s.Scene.Tick(FRAME);
+    s.PlaceRunner(0.0f, z);
     z = z >= 120.0f ? 100.0f : z + 0.5f;
+    state.ResumeTiming();
+    if (state.range(0) == 3) {
+      machine.SpawnParts[0]->CanPress();
+      state.PauseTiming();
+      state.ResumeTiming();
+    }
+    for (SpawnParts* slot : machine.SpawnParts) {
+      slot->CanPress();
+      if (state.range(0) && state.range(0) < 3 && slot->InteractedMoney()) slot->InteractedMoney()->Increase(1, state.range(0) == 1);
+    }
   }
-  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TmpRay)->Arg(0)->Arg(1);
+BENCHMARK(BM_TmpParts)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 }

@@ -27,9 +27,7 @@ engine::Node* CustomBehaviour::GetMainCamera() const {
 engine::Animation* CustomBehaviour::GetAnimation() const { return CachedOwn(mAnimation); }
 engine::Animator* CustomBehaviour::GetAnimator() const { return CachedOwn(mAnimator); }
 engine::AudioSource* CustomBehaviour::GetAudioSource() const { return CachedOwn(mAudioSource); }
-engine::CharacterController* CustomBehaviour::GetCharacterController() const {
-  return CachedOwn(mCharacterController);
-}
+engine::CharacterController* CustomBehaviour::GetCharacterController() const { return CachedOwn(mCharacterController); }
 engine::MeshRenderer* CustomBehaviour::GetMeshRenderer() const { return CachedOwn(mMeshRenderer); }
 engine::SkinnedMeshRenderer* CustomBehaviour::GetSkinnedMeshRenderer() const { return CachedOwn(mSkinnedMeshRenderer); }
 engine::SkinnedMeshRenderer* CustomBehaviour::GetSkinnedMeshRendererInChildren() const {

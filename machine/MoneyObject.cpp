@@ -81,9 +81,9 @@ void MoneyObject::OnDeSpawn() {
   }
 }
 
-void MoneyObject::HideLooks() {
-  for (engine::Node* look : MoneyObjects)
-    if (look) look->SetActive(false);
+void MoneyObject::ShowOnly(int tier) {
+  for (std::size_t i = 0; i < MoneyObjects.size(); ++i)
+    if (MoneyObjects[i]) MoneyObjects[i]->SetActive(static_cast<int>(i) == tier);
 }
 
 void MoneyObject::Increase(int amount, bool fromInteractable) {
@@ -94,12 +94,11 @@ void MoneyObject::Increase(int amount, bool fromInteractable) {
   if (Value == 0) Value = 1;
   mValueChanged = true;
 
-  HideLooks();
   if (GrayMeshObject) GrayMeshObject->SetActive(false);
   IsGray = false;
   mOrder = GetBanknoteTier(Value);
-  if (static_cast<std::size_t>(mOrder) < MoneyObjects.size() && MoneyObjects[mOrder])
-    MoneyObjects[mOrder]->SetActive(true);
+  // Every look hidden but the tier's; a look that stays is left as it is.
+  ShowOnly(mOrder);
   if (ValueText)
     if (::Machine* machine = GetMachine();
         machine && static_cast<std::size_t>(mOrder) < machine->MoneyObjectColors.size())
@@ -140,16 +139,14 @@ void MoneyObject::ReturnPrintEffect() {
 
 void MoneyObject::SetGray() {
   IsGray = true;
-  HideLooks();
+  ShowOnly(-1);
   if (ValueText) ValueText->Color = GRAY_TEXT;
   if (GrayMeshObject) GrayMeshObject->SetActive(true);
 }
 
 void MoneyObject::SetRed() {
-  HideLooks();
   ReturnPrintEffect();
-  if (static_cast<std::size_t>(RED_TIER) < MoneyObjects.size() && MoneyObjects[RED_TIER])
-    MoneyObjects[RED_TIER]->SetActive(true);
+  ShowOnly(RED_TIER);
   if (ValueText)
     if (::Machine* machine = GetMachine();
         machine && static_cast<std::size_t>(RED_TIER) < machine->MoneyObjectColors.size())

@@ -71,7 +71,8 @@ class MoneyObject : public PoolObject {
   PoolParticleObject* GetPrintEffect() const;
 
  private:
-  void HideLooks();
+  // Shows MoneyObjects[tier] alone (none for -1).
+  void ShowOnly(int tier);
   void ReturnPrintEffect();
   void ReturnToPool();
   void WriteLabel();

@@ -1,3 +1,16 @@
 #include "progression/RewardManager.h"
 
-void RewardManager::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "save/PlayerManager.h"
+
+void RewardManager::Initialize(GameManager* gameManager) {
+  CustomBehaviour::Initialize(gameManager);
+  mSubscriptions.Clear();
+  if (gameManager) mSubscriptions += gameManager->OnLevelFailed.Subscribe([this] { OnLevelFailed(); });
+}
+
+void RewardManager::OnLevelFailed() {
+  if (mGameManager && mGameManager->PlayerManager)
+    mGameManager->PlayerManager->CoinCountUpdated(Constants::LEVEL_FAIL_REWARD);
+}

@@ -18,6 +18,7 @@
 #include "machine/Machine.h"
 #include "machine/PipeObject.h"
 #include "minigame/Milestone.h"
+#include "minigame/MoneyGun.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/TweenManager.h"
@@ -36,6 +37,7 @@ constexpr float LEVEL_END_EXTRA_BOUNDARY = 2.3f;
 constexpr float JUMP_DISTANCE = 9.0f;
 constexpr float JUMP_POWER = 2.5f;
 constexpr float JUMP_TIME = 1.1f;
+constexpr float MINI_GAME_CAMERA_TIME = 1.0f;
 }  // namespace
 
 Player::Player() = default;
@@ -78,6 +80,7 @@ int Player::StartingMoney() const {
 
 void Player::Update() {
   if (CanMoveForward) MoveForward((LevelEnd ? LevelEndSpeed : Speed) * GetTime().DeltaTime);
+  if (CanMiniGameMoveForward && mMoneyGun) mMoneyGun->MoveForward();
 }
 
 void Player::MoveForward(float d) {
@@ -167,6 +170,7 @@ void Player::StartGame() {
   if (GameManager* gm = GetGameManager(); gm && gm->LevelManager) {
     if (Level* level = gm->LevelManager->GetActivatedLevel()) mLevelMilestones = level->Milestones;
   }
+  mAllMilestones = mLevelMilestones;
   if (mLevelMilestones.empty())
     spdlog::error("Player : the active level has no milestone");
   else
@@ -195,6 +199,13 @@ void Player::ResetPipeSize() {
 void Player::Idle() {
   CanMoveForward = false;
   StopStamping();
+  // A run left in the middle of a milestone visit ends it here.
+  StopRoutine(mMiniGameRoutine);
+  StopRoutine(mFinishRoutine);
+  if (mMoneyGun) mMoneyGun->StopShoot();
+  mOnMilestone = false;
+  MiniGameActive = false;
+  CanMiniGameMoveForward = false;
   engine::Node* self = GetTransform();
   const float travelled = self->Position().z;
   self->SetPosition(glm::vec3(0.0f));
@@ -280,7 +291,7 @@ void Player::StopMove() {
 
 void Player::StopForMilestone() {
   GameManager* gm = GetGameManager();
-  if (!gm || !ActiveMilestone) return;
+  if (!gm || !ActiveMilestone || mOnMilestone) return;
   gm->MiniGameStarted();
   if (ActiveMilestone->ColliderObject) ActiveMilestone->ColliderObject->SetActive(false);
   if (gm->VibrationsManager) gm->VibrationsManager->PlayVibration(engine::HapticKind::LightImpact);
@@ -296,25 +307,138 @@ void Player::StopForMilestone() {
     seq.Append(tm.LocalMoveZ(c, z, 0.25f));
   }
   mOnMilestone = true;
+  mMoneyGun = ActiveMilestone->MoneyGun;
+  mMilestoneStopZ = GetTransform()->Position().z;
   ActiveMilestone->Activate();
+  StopRoutine(mMiniGameRoutine);
+  mMiniGameRoutine = StartRoutine(MiniGameStartRoutine());
+}
+
+void Player::FilmTarget(engine::Node* target) {
+  if (cam) {
+    cam->Follow = target;
+    cam->LookAt = target;
+  }
+  if (GameManager* gm = GetGameManager(); gm && gm->CameraManager) gm->CameraManager->SetTarget(target);
+}
+
+engine::Routine Player::MiniGameStartRoutine() {
+  GameManager* gm = GetGameManager();
+  Milestone* milestone = ActiveMilestone;
+  // The view travels from the runner to the gun's play pose.
+  if (temp) {
+    temp->SetPosition(GetTransform()->Position());
+    if (milestone->GunPlayTransform)
+      engine::TweenManager::Of(temp).Move(temp, milestone->GunPlayTransform->Position(), MINI_GAME_CAMERA_TIME);
+    FilmTarget(temp);
+  }
+  if (gm->CameraManager) gm->CameraManager->SwitchCamera(CameraTypes::MiniGame);
+  co_await engine::WaitForSeconds(MINI_GAME_CAMERA_TIME);
+  if (!mOnMilestone) co_return;
+
+  if (mMoneyGun) FilmTarget(mMoneyGun->GetNode());
+  MiniGameActive = true;
+  if (mMoneyGun && mMoneyGun->Pointer) mMoneyGun->Pointer->SetActive(true);
+  if (mMoneyGun) mMoneyGun->Aim();
+  if (milestone->FinishTransform) GetTransform()->SetPosition(milestone->FinishTransform->Position());
+  const float delay = gm->RemoteConfigManager ? gm->RemoteConfigManager->GetMiniGameStartDelayTime() : 0.65f;
+  co_await engine::WaitForSeconds(delay);
+  // The aim may already have reached the finish line.
+  if (!mOnMilestone) co_return;
+
+  if (mMoneyGun) mMoneyGun->StartShoot();
+  CanMiniGameMoveForward = true;
+  if (gm->PlayerManager) gm->PlayerManager->ResetMilestoneReachPoint();
+  if (mLevelMilestones.size() == 1 && gm->CustomEventManager)
+    gm->CustomEventManager->SendMilestoneMoneyGun(milestone->GetCurrentLevel());
 }
 
 void Player::FinishMilestoneRoutine() {
   if (!mOnMilestone) return;
+  if (mMoneyGun) mMoneyGun->StopShoot();
   CanMiniGameMoveForward = false;
   mOnMilestone = false;
   MiniGameActive = false;
-  ResumeRun();
-  if (GameManager* gm = GetGameManager()) gm->MiniGameFinished();
+  // The start routine may be the caller (its first aim): it is left to see
+  // mOnMilestone cleared and end by itself.
+  StopRoutine(mFinishRoutine);
+  mFinishRoutine = StartRoutine(MilestoneFinishRoutine());
+}
+
+engine::Routine Player::MilestoneFinishRoutine() {
+  GameManager* gm = GetGameManager();
+  Milestone* milestone = ActiveMilestone;
+  const glm::vec3 finish = milestone && milestone->FinishTransform ? milestone->FinishTransform->Position()
+                                                                   : GetTransform()->Position();
+  if (temp) {
+    temp->SetPosition(mMoneyGun ? mMoneyGun->GetNode()->Position() : GetTransform()->Position());
+    engine::TweenManager::Of(temp).Move(temp, finish, 0.4f).SetEase(engine::Ease::OutSine);
+    FilmTarget(temp);
+  }
+  if (gm->CameraManager) gm->CameraManager->SwitchCamera(CameraTypes::Platform);
+  co_await engine::WaitForSeconds(0.2f);
+
+  // The pipe is pulled forward by the distance the player was carried over the
+  // stacking area, so it starts behind the player again.
+  if (mLevelMilestones.size() > 1 && Pipe) {
+    engine::TweenManager::Of(Pipe)
+        .MoveZ(Pipe, Pipe->Position().z + (finish.z - mMilestoneStopZ), 0.2f)
+        .OnComplete([this] { ResumeRun(); });
+  } else {
+    ResumeRun();
+  }
+  ShowMilestoneMessage();
+  co_await engine::WaitForSeconds(0.2f);
+
+  gm->MiniGameFinished();
+  FilmTarget(GetTransform());
+}
+
+void Player::ShowMilestoneMessage() {
+  const GameManager* gm = GetGameManager();
+  const PlayerManager* players = gm ? gm->PlayerManager : nullptr;
+  MilestoneStatus status = MilestoneStatus::BelowAverage;
+  if (players && players->IsBestReached()) {
+    status = MilestoneStatus::BestPerformance;
+  } else if (players && players->IsAverageReached()) {
+    status = MilestoneStatus::OverAverage;
+  }
+  if (status == MilestoneStatus::BestPerformance && ActiveMilestone) ActiveMilestone->PlayBestParticle();
+  OnMilestoneMessage.Raise(status);
 }
 
 void Player::ResumeRun() {
   if (ActiveMilestone && ActiveMilestone->ColliderObject) ActiveMilestone->ColliderObject->SetActive(true);
   StartStamping();
   if (!mLevelMilestones.empty()) mLevelMilestones.erase(mLevelMilestones.begin());
-  if (mLevelMilestones.empty()) ActiveMilestone = nullptr;
+  auto swapPlaces = [](Milestone* a, Milestone* b) {
+    if (!a || !b || a == b) return;
+    const glm::vec3 pa = a->GetNode()->Position();
+    a->GetNode()->SetPosition(b->GetNode()->Position());
+    b->GetNode()->SetPosition(pa);
+  };
+  if (mLevelMilestones.empty()) {
+    // The one milestone that travelled down the track goes back to its own place,
+    // without the grid shift of its visit (else both would end up off their places).
+    if (mAllMilestones.size() > 1) {
+      if (ActiveMilestone) ActiveMilestone->SetForReUse();
+      swapPlaces(mAllMilestones[0], mAllMilestones[1]);
+    }
+    ActiveMilestone = nullptr;
+  } else if (ActiveMilestone) {
+    // The milestone just left is carried to the next stop and used again there;
+    // it leaves its gun pose (and its grid shift) first so the swap is exact.
+    ActiveMilestone->SetForReUse();
+    swapPlaces(ActiveMilestone, mLevelMilestones.front());
+    ActiveMilestone->Reset();
+  }
   if (Machine) {
     Machine->TotalMoney = 0.0f;
+    if (mLevelMilestones.empty()) {
+      long long sum = 0;
+      for (const Milestone* m : mAllMilestones) sum += m->StackedCoinCount;
+      Machine->TotalMoney = static_cast<float>(sum);
+    }
     Machine->UpdateDisplay(Machine->TotalMoney);
   }
   ResetPipeSize();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CustomBehaviour.h"
+#include "core/enums/MilestoneStatus.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 
@@ -76,6 +77,11 @@ class Player : public CustomBehaviour {
   bool IsOnMilestone() const { return mOnMilestone; }
   bool HasInteractedLevelEnd() const { return mInteractedLevelEnd; }
   MoneyGun* GetMoneyGun() const { return mMoneyGun; }
+  // Milestones of the run not yet finished, in level order.
+  const std::vector<Milestone*>& LevelMilestones() const { return mLevelMilestones; }
+
+  // The milestone message at the end of a visit, for the HUD.
+  engine::Event<MilestoneStatus> OnMilestoneMessage;
 
  private:
   engine::Routine StampRoutine();
@@ -83,6 +89,11 @@ class Player : public CustomBehaviour {
   void StopStamping();
   void MoveForward(float d);
   void ResumeRun();
+  engine::Routine MiniGameStartRoutine();
+  engine::Routine MilestoneFinishRoutine();
+  void ShowMilestoneMessage();
+  // The follow camera follows (and aims at) target.
+  void FilmTarget(engine::Node* target);
   int StartingMoney() const;
 
   bool mInteractedLevelEnd = false;
@@ -90,5 +101,9 @@ class Player : public CustomBehaviour {
   MoneyGun* mMoneyGun = nullptr;
   engine::RoutineHandle mRoutine;
   bool mOnMilestone = false;
+  engine::RoutineHandle mMiniGameRoutine;
+  engine::RoutineHandle mFinishRoutine;
+  float mMilestoneStopZ = 0.0f;  // the player's z when it stopped at the milestone
+  std::vector<Milestone*> mAllMilestones;  // every milestone of the level, for the final sum
   engine::SubscriptionList mSubscriptions;
 };

@@ -80,7 +80,10 @@ class Event final : public detail::EventCore {
   Event() : mSelf(std::make_shared<detail::EventCore*>(static_cast<detail::EventCore*>(this))) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
-  ~Event() override { *mSelf = nullptr; mSelf.reset(); }
+  ~Event() override {
+    *mSelf = nullptr;
+    mSelf.reset();
+  }
 
   [[nodiscard]] Subscription Subscribe(Handler h) {
     const std::uint64_t id = ++mNextId;

@@ -28,7 +28,7 @@ void* AllocateRoutineFrame(std::size_t n) {
       gFreeLists[cls] = f->Next;
       return f;
     }
-    return ::operator new(cls * CLASS_BYTES);
+    return ::operator new(cls* CLASS_BYTES);
   }
   return ::operator new(n);
 }

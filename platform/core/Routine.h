@@ -160,8 +160,9 @@ struct WaitUntil {
   bool await_ready() const noexcept { return false; }
   template <typename P>
   void await_suspend(std::coroutine_handle<P> h) noexcept {
-    detail::SuspendOn(h.promise().Record, detail::WaitKind::Predicate, 0.0,
-                      [](void* s) -> bool { return static_cast<WaitUntil*>(s)->Pred(); }, this);
+    detail::SuspendOn(
+        h.promise().Record, detail::WaitKind::Predicate, 0.0,
+        [](void* s) -> bool { return static_cast<WaitUntil*>(s)->Pred(); }, this);
   }
   void await_resume() const noexcept {}
 };
@@ -173,8 +174,9 @@ struct WaitWhile {
   bool await_ready() const noexcept { return false; }
   template <typename P>
   void await_suspend(std::coroutine_handle<P> h) noexcept {
-    detail::SuspendOn(h.promise().Record, detail::WaitKind::Predicate, 0.0,
-                      [](void* s) -> bool { return !static_cast<WaitWhile*>(s)->Pred(); }, this);
+    detail::SuspendOn(
+        h.promise().Record, detail::WaitKind::Predicate, 0.0,
+        [](void* s) -> bool { return !static_cast<WaitWhile*>(s)->Pred(); }, this);
   }
   void await_resume() const noexcept {}
 };

@@ -14,7 +14,7 @@ struct Time {
   double TimeSinceStart = 0.0;     // scaled seconds since the scene started
   double UnscaledTime = 0.0;       // real seconds since the scene started
   float TimeScale = 1.0f;
-  float FixedDeltaTime = 0.02f;    // step of FixedUpdate, scaled
+  float FixedDeltaTime = 0.02f;          // step of FixedUpdate, scaled
   float MaximumDeltaTime = 1.0f / 3.0f;  // a hitch never advances the world by more
   std::int64_t FrameCount = 0;
   int TargetFrameRate = -1;         // -1: platform default

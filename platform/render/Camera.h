@@ -13,8 +13,8 @@ class Camera : public Component {
   float FieldOfView = 60.0f;  // vertical, degrees
   float NearClip = 0.3f;
   float FarClip = 400.0f;
-  glm::vec4 SkyTop{0.36f, 0.72f, 0.98f, 1.0f};     // "_Top"
-  glm::vec4 SkyBottom{0.80f, 0.93f, 1.0f, 1.0f};   // "_Bottom"
+  glm::vec4 SkyTop{0.36f, 0.72f, 0.98f, 1.0f};    // "_Top"
+  glm::vec4 SkyBottom{0.80f, 0.93f, 1.0f, 1.0f};  // "_Bottom"
   glm::vec4 GroundColor{0.55f, 0.80f, 0.45f, 1.0f};
 
   // View and projection for an aspect ratio width / height.

@@ -21,7 +21,8 @@ glm::vec4 MeshRenderer::GetColor(ColorProperty p) const {
 }
 
 glm::vec4 MeshRenderer::DisplayColor() const {
-  if (!HasOverride(ColorProperty::BaseColor) && HasOverride(ColorProperty::Color)) return GetColor(ColorProperty::Color);
+  if (!HasOverride(ColorProperty::BaseColor) && HasOverride(ColorProperty::Color))
+    return GetColor(ColorProperty::Color);
   return GetColor(ColorProperty::BaseColor);
 }
 

@@ -71,7 +71,8 @@ TEST(CommandLine, BadFlagsAndValuesExitTwoWithOneLineNamingThem) {
 TEST(CommandLine, HeadlessRunWritesAReport) {
   const fs::path dir = TempDir("report");
   const fs::path report = dir / "r.json";
-  const Result r = RunCli("--headless --seconds 5 --data-dir " + (dir / "data").string() + " --report " + report.string());
+  const Result r =
+      RunCli("--headless --seconds 5 --data-dir " + (dir / "data").string() + " --report " + report.string());
   ASSERT_EQ(r.Status, 0) << r.Output;
   std::ifstream in(report);
   ASSERT_TRUE(in.good());

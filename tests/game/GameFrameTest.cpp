@@ -32,10 +32,10 @@ TEST(GameManager, InitialisesTheManagersInTheStartupOrder) {
   Built b;
   b.Gm->Awake();
   const std::vector<std::string> expected = {
-      "RemoteConfigManager", "AdsManager",    "CustomEventManager", "GameOptions",     "JsonConverter",
-      "InputManager",        "SoundManager",  "PoolManager",        "IncrementalManager", "PlayerManager",
-      "PathManager",         "LevelManager",  "VibrationsManager",  "RewardManager",   "CameraManager",
-      "BoosterManager",      "UIManager",     "Confetti",           "DebuggingManager", "FacebookEventManager"};
+      "RemoteConfigManager", "AdsManager",   "CustomEventManager", "GameOptions",        "JsonConverter",
+      "InputManager",        "SoundManager", "PoolManager",        "IncrementalManager", "PlayerManager",
+      "PathManager",         "LevelManager", "VibrationsManager",  "RewardManager",      "CameraManager",
+      "BoosterManager",      "UIManager",    "Confetti",           "DebuggingManager",   "FacebookEventManager"};
   EXPECT_EQ(Names(b.Gm->StartupOrder()), expected);
   for (auto* m : b.Gm->StartupOrder()) {
     EXPECT_TRUE(m->IsInitialized());

@@ -9,6 +9,7 @@
 #include "core/TAGS.h"
 #include "machine/IEnemyPipe.h"
 #include "machine/IMoneyFloor.h"
+#include "platform/render/WorldText.h"
 
 using namespace machinetest;
 
@@ -39,6 +40,7 @@ class CollectorTest : public MachineTest {
     Start();
     milestone = Scene.CreateNode("Milestone")->AddComponent<StackMilestone>();
     milestone->Initialize(Gm);
+    silo = milestone->Value;  // the silo starts at the threshold of its start level
   }
 
   MoneyObject* Lay(float x, float z, int value) {
@@ -58,22 +60,26 @@ class CollectorTest : public MachineTest {
   }
 
   StackMilestone* milestone = nullptr;
+  float silo = 0.0f;
 };
 
 TEST_F(CollectorTest, ACollectedBanknoteCreditsTheActiveMilestoneAndFliesBackToThePool) {
   Runner->ActiveMilestone = milestone;
+  M().TotalMoney = 100.0f;
   MoneyObject* note = Lay(3.0f, 30.0f, 7);
   Drive(35.0f, 39.5f);  // the collector reaches z 30
   EXPECT_TRUE(note->Collected);
   Run(0.3f);  // the random wait is at most 0.25 s
-  EXPECT_FLOAT_EQ(milestone->Value, 7.0f);
+  EXPECT_FLOAT_EQ(milestone->Value, silo + 7.0f);
+  EXPECT_FLOAT_EQ(M().TotalMoney, 107.0f);  // the milestone passes the credit on to the machine
+  EXPECT_EQ(M().DisplayText->Text(), "$107");
   EXPECT_FALSE(note->Volume->Enabled());
   EXPECT_EQ(note->GetNode()->LocalScale(), glm::vec3(MoneyObject::COLLECTED_SCALE));
   EXPECT_TRUE(note->IsFlying());
   EXPECT_TRUE(note->IsActive);
   Run(2.2f);  // 1.2 s through the pipe and the 0.75 s last leg to the far end
   EXPECT_FALSE(note->IsActive);
-  EXPECT_FLOAT_EQ(milestone->Value, 7.0f);  // credited once
+  EXPECT_FLOAT_EQ(milestone->Value, silo + 7.0f);  // credited once
 }
 
 TEST_F(CollectorTest, WithoutAMilestoneABanknoteIsFlownButCreditedNowhere) {
@@ -82,7 +88,7 @@ TEST_F(CollectorTest, WithoutAMilestoneABanknoteIsFlownButCreditedNowhere) {
   Drive(35.0f, 39.5f);
   Run(2.6f);
   EXPECT_FALSE(note->IsActive);
-  EXPECT_FLOAT_EQ(milestone->Value, 0.0f);
+  EXPECT_FLOAT_EQ(milestone->Value, silo);
   EXPECT_FLOAT_EQ(M().TotalMoney, money);
 }
 
@@ -140,7 +146,7 @@ TEST_F(CollectorTest, AGreyBanknoteIsLeftLyingUntilAStampWakesIt) {
   Drive(30.0f, 40.0f);
   Run(2.5f);
   EXPECT_FALSE(stamped->IsActive);
-  EXPECT_FLOAT_EQ(milestone->Value, 7.0f + 3 * 2.0f);  // and the three fresh banknotes of that stamp
+  EXPECT_FLOAT_EQ(milestone->Value, silo + 7.0f + 3 * 2.0f);  // and the three fresh banknotes of that stamp
   EXPECT_TRUE(passive->IsActive);
   EXPECT_FALSE(passive->Collected);
   EXPECT_TRUE(passive->IsGray);
@@ -157,7 +163,7 @@ TEST_F(CollectorTest, ABanknoteThatGoesBackToThePoolWhileWaitingIsNotFlown) {
   Run(0.5f);
   EXPECT_FALSE(reused->IsFlying());
   EXPECT_TRUE(reused->IsActive);
-  EXPECT_FLOAT_EQ(milestone->Value, 0.0f);
+  EXPECT_FLOAT_EQ(milestone->Value, silo);
 }
 
 TEST_F(CollectorTest, AnEnemyPipeTakesABanknoteThatIsThenNeverCollected) {
@@ -173,7 +179,7 @@ TEST_F(CollectorTest, AnEnemyPipeTakesABanknoteThatIsThenNeverCollected) {
   EXPECT_TRUE(pipe->VolumeOffWhenHanded);
   Drive(35.0f, 40.0f);
   Run(0.5f);
-  EXPECT_FLOAT_EQ(milestone->Value, 0.0f);
+  EXPECT_FLOAT_EQ(milestone->Value, silo);
   EXPECT_TRUE(note->IsActive);  // the pipe's to return
 }
 

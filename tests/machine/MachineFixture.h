@@ -86,8 +86,8 @@ struct FakePickup : engine::Component, IMachineInteractable {
   void OnInteract() override { ++Touches; }
 };
 
-// A milestone with the stacking bookkeeping the bundles call.
-struct StackMilestone : Milestone, IBankrollStackArea {
+// A milestone whose stacking bookkeeping records what the bundles call.
+struct StackMilestone : Milestone {
   int Stacked = 0;
   std::vector<BankrollObject*> Stacks;
   void UpdateStackCoin(int amount) override { Stacked += amount; }

@@ -137,7 +137,7 @@ TEST(Routine, StaleHandleNeverStopsANewerRoutineInTheSameSlot) {
   p->StopRoutine(old);
   auto fresh = p->StartRoutine(p->Forever());
   EXPECT_EQ(fresh.Index, copy.Index);  // the slot is reused...
-  p->StopRoutine(copy);                 // ...but the stale handle does nothing
+  p->StopRoutine(copy);                // ...but the stale handle does nothing
   EXPECT_TRUE(p->IsRoutineRunning(fresh));
 }
 

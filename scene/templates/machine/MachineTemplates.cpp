@@ -568,8 +568,9 @@ MachineTemplates::PlayerParts MachineTemplates::BuildPlayerParts(engine::Scene& 
   parts.Pipe = pipe;
   Node* pipeShort = scene.CreateNode("PipeShort", pipe);
   pipeShort->SetLocalPosition({0.0f, 2.4f, 0.0f});
+  // Unit-long pieces the runner stretches: the cylinder's axis laid along x here, along z below.
   auto* shortMesh = AddMesh(scene, pipeShort, "Mesh", PrimitiveMesh::Cylinder, PipeMaterial(0), {0.5f, 0.0f, 0.0f},
-                            {1.0f, 0.45f, 0.45f});
+                            {0.45f, 1.0f, 0.45f});
   shortMesh->GetNode()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
   Node* pipeLong = scene.CreateNode("PipeLong", pipe);
   pipeLong->SetLocalPosition({0.0f, 2.4f, 0.0f});

@@ -1,0 +1,13 @@
+#pragma once
+// One look step of a milestone's chest: the parts it adds and their material.
+#include <vector>
+
+namespace engine {
+class Node;
+class Material;
+}  // namespace engine
+
+struct ChestLevel {
+  std::vector<engine::Node*> LevelParts;
+  const engine::Material* LevelMaterial = nullptr;
+};

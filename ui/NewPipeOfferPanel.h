@@ -1,0 +1,9 @@
+#pragma once
+// The new pipe offer at a level's end.
+// Registered so the panel table and the flow are complete; it shows and hides
+// the way every panel does until its own content is built.
+#include "ui/UIPanel.h"
+
+class NewPipeOfferPanel : public UIPanel {
+ public:
+};

@@ -1,0 +1,306 @@
+#include "ui/PanelBuilder.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "core/enums/Panels.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/UIGroup.h"
+#include "ui/BannerBackgroundPanel.h"
+#include "ui/BoosterPanel.h"
+#include "ui/CreativePanel.h"
+#include "ui/CustomButton.h"
+#include "ui/CustomToggle.h"
+#include "ui/DoublePressOfferPanel.h"
+#include "ui/HudPanel.h"
+#include "ui/IncrementalPanel.h"
+#include "ui/KeyChestOfferPanel.h"
+#include "ui/KeyPanel.h"
+#include "ui/LevelEndIncrementalPanel.h"
+#include "ui/LevelFinishedPanel.h"
+#include "ui/LevelProgressionBar.h"
+#include "ui/LoadingPanel.h"
+#include "ui/MainMenuPanel.h"
+#include "ui/MessageBroadcastPanel.h"
+#include "ui/NewItemPanel.h"
+#include "ui/NewMachineOfferPanel.h"
+#include "ui/NewPipeOfferPanel.h"
+#include "ui/RankingPanel.h"
+#include "ui/SettingsBar.h"
+#include "ui/SettingsPanel.h"
+#include "ui/TutorialPanel.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using engine::Node;
+using glm::vec2;
+using glm::vec4;
+
+// Font Awesome 4 code points.
+constexpr std::uint32_t ICON_MONEY = 0xF0D6;
+constexpr std::uint32_t ICON_PLUS = 0xF067;
+constexpr std::uint32_t ICON_COG = 0xF013;
+constexpr std::uint32_t ICON_VOLUME = 0xF028;
+constexpr std::uint32_t ICON_MOBILE = 0xF10B;
+constexpr std::uint32_t ICON_MUSIC = 0xF001;
+constexpr std::uint32_t ICON_BAN = 0xF05E;
+constexpr std::uint32_t ICON_HAND = 0xF25A;
+constexpr std::uint32_t ICON_ARROWS = 0xF07E;
+constexpr std::uint32_t ICON_REFRESH = 0xF021;
+constexpr std::uint32_t ICON_TROPHY = 0xF091;
+constexpr std::uint32_t ICON_SHIRT = 0xF0E8;
+constexpr std::uint32_t ICON_NO_ADS = 0xF05E;
+
+const vec4 WHITE{1.0f};
+const vec4 CLEAR{0.0f};
+const vec4 SHADE{0.05f, 0.07f, 0.12f, 0.55f};
+const vec4 MONEY_GREEN{0.45f, 0.85f, 0.2f, 1.0f};
+const vec4 GOLD{1.0f, 0.8f, 0.15f, 1.0f};
+const vec4 OFF_RED{0.95f, 0.2f, 0.2f, 1.0f};
+
+struct Builder {
+  engine::Scene& Scene;
+
+  Node* Rect(Node* parent, const std::string& name, vec2 anchor, vec2 pivot, vec2 pos, vec2 size) {
+    Node* n = Scene.CreateNode(name, parent);
+    auto* r = n->AddComponent<engine::RectTransform>();
+    r->SetAnchors(anchor, anchor);
+    r->Pivot = pivot;
+    r->AnchoredPosition = pos;
+    r->SizeDelta = size;
+    return n;
+  }
+  Node* Centered(Node* parent, const std::string& name, vec2 anchor, vec2 pos, vec2 size) {
+    return Rect(parent, name, anchor, vec2(0.5f), pos, size);
+  }
+  Node* Stretched(Node* parent, const std::string& name) {
+    Node* n = Scene.CreateNode(name, parent);
+    n->AddComponent<engine::RectTransform>()->Stretch();
+    return n;
+  }
+  engine::Image* Box(Node* n, vec4 colour, float radius, bool touches = false) {
+    auto* image = n->AddComponent<engine::Image>();
+    image->Sprite = radius > 0.0f ? engine::UISprite::Rounded(radius) : engine::UISprite::Box();
+    image->Color = colour;
+    image->RaycastTarget = touches;
+    return image;
+  }
+  engine::Image* Icon(Node* n, std::uint32_t glyph, vec4 colour, bool touches = false) {
+    auto* image = n->AddComponent<engine::Image>();
+    image->Sprite = engine::UISprite::Icon(glyph);
+    image->Color = colour;
+    image->RaycastTarget = touches;
+    return image;
+  }
+  engine::RichText* Label(Node* n, const std::string& text, float size, vec4 colour = WHITE, bool bold = true,
+                          engine::TextAlignment align = engine::TextAlignment::MiddleCenter) {
+    auto* label = n->AddComponent<engine::RichText>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->Color = colour;
+    label->Style = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+    label->Alignment = align;
+    label->WordWrap = false;
+    label->RaycastTarget = false;
+    return label;
+  }
+  // A panel's root: covers the canvas, carries the group that shows and hides it.
+  template <typename T>
+  T* Panel(Node* canvas, Panels id, std::vector<UIPanel*>& table) {
+    Node* n = Stretched(canvas, std::string(ToString(id)));
+    n->AddComponent<engine::UIGroup>();
+    T* panel = n->AddComponent<T>();
+    table[static_cast<std::size_t>(id)] = panel;
+    return panel;
+  }
+  // The coin balance box at the top right; returns the label.
+  engine::RichText* CoinCounter(Node* parent, CustomButton** purchase) {
+    Node* box = Rect(parent, "CoinCounter", {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, {360.0f, 110.0f});
+    Box(box, SHADE, 55.0f);
+    Icon(Centered(box, "CoinIcon", {0.0f, 0.5f}, {60.0f, 0.0f}, {80.0f, 80.0f}), ICON_MONEY, MONEY_GREEN);
+    engine::RichText* label =
+        Label(Centered(box, "CoinCount", {0.5f, 0.5f}, {0.0f, 0.0f}, {170.0f, 90.0f}), "$0", 60.0f);
+    if (purchase) {
+      Node* buy = Centered(box, "ButtonPurchaseCoin", {1.0f, 0.5f}, {-55.0f, 0.0f}, {84.0f, 84.0f});
+      Box(buy, MONEY_GREEN, 42.0f, true);
+      Icon(Centered(buy, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {50.0f, 50.0f}), ICON_PLUS, WHITE);
+      *purchase = buy->AddComponent<CustomButton>();
+    }
+    return label;
+  }
+  CustomToggle* Toggle(Node* bar, const std::string& name, float x, std::uint32_t glyph) {
+    Node* n = Centered(bar, name, {0.0f, 0.5f}, {x, 0.0f}, {100.0f, 100.0f});
+    Icon(n, glyph, WHITE, true);
+    // The "off" mark: the first image below the toggle.
+    Icon(Centered(n, "Off", {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}), ICON_BAN, OFF_RED);
+    return n->AddComponent<CustomToggle>();
+  }
+};
+
+void BuildMainMenu(Builder& b, MainMenuPanel* menu) {
+  Node* root = menu->GetNode();
+  b.Box(root, CLEAR, 0.0f, true);  // the full-screen pointer area
+  menu->LevelNumber =
+      b.Label(b.Centered(root, "LevelNumber", {0.5f, 1.0f}, {0.0f, -290.0f}, {900.0f, 140.0f}), "LEVEL 1", 104.0f);
+  menu->CoinCount = b.CoinCounter(root, &menu->ButtonPurchaseCoin);
+
+  Node* settings = b.Centered(root, "ButtonSettings", {0.0f, 1.0f}, {115.0f, -115.0f}, {120.0f, 120.0f});
+  b.Box(settings, SHADE, 60.0f, true);
+  b.Icon(b.Centered(settings, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f}), ICON_COG, WHITE);
+  menu->ButtonSettings = settings->AddComponent<CustomButton>();
+
+  // Folds towards the settings button: pivot on its left edge, folded at x scale 0.
+  Node* bar = b.Rect(root, "SettingsBar", {0.0f, 1.0f}, {0.0f, 0.5f}, {190.0f, -115.0f}, {400.0f, 120.0f});
+  b.Box(bar, SHADE, 60.0f, true);
+  bar->SetLocalScale({0.0f, 1.0f, 1.0f});
+  auto* settingsBar = bar->AddComponent<SettingsBar>();
+  settingsBar->ToggleSound = b.Toggle(bar, "ToggleSound", 80.0f, ICON_VOLUME);
+  settingsBar->ToggleVibration = b.Toggle(bar, "ToggleVibration", 200.0f, ICON_MOBILE);
+  settingsBar->ToggleMusic = b.Toggle(bar, "ToggleMusic", 320.0f, ICON_MUSIC);
+  menu->SettingsBar = settingsBar;
+
+  // The start control: the label is the look, the button's clear rect the target.
+  Node* play = b.Centered(root, "ButtonPlay", {0.5f, 0.0f}, {0.0f, 470.0f}, {760.0f, 180.0f});
+  b.Box(play, CLEAR, 0.0f, true);
+  menu->ButtonPlay = play->AddComponent<CustomButton>();
+  Node* playText = b.Stretched(play, "TextPlayButton");
+  menu->TextPlayButton = b.Label(playText, "TAP TO PLAY", 96.0f);
+  b.Icon(b.Centered(play, "Hand", {0.5f, 0.0f}, {60.0f, -70.0f}, {110.0f, 110.0f}), ICON_HAND, WHITE);
+
+  // Not offered in this game; kept so the layout matches the panel's fields.
+  Node* skins = b.Centered(root, "ButtonSkins", {0.0f, 0.0f}, {130.0f, 300.0f}, {140.0f, 140.0f});
+  b.Box(skins, SHADE, 30.0f, true);
+  b.Icon(b.Centered(skins, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}), ICON_SHIRT, WHITE);
+  menu->ButtonSkins = skins->AddComponent<CustomButton>();
+  Node* noAds = b.Centered(root, "ButtonRemoveAds", {1.0f, 0.0f}, {-130.0f, 300.0f}, {140.0f, 140.0f});
+  b.Box(noAds, SHADE, 30.0f, true);
+  b.Icon(b.Centered(noAds, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}), ICON_NO_ADS, WHITE);
+  menu->ButtonRemoveAds = noAds->AddComponent<CustomButton>();
+}
+
+void BuildHud(Builder& b, HudPanel* hud) {
+  Node* root = hud->GetNode();
+  b.Box(root, CLEAR, 0.0f, true);  // the full-screen pointer area
+  hud->LevelNumber =
+      b.Label(b.Centered(root, "LevelNumber", {0.5f, 1.0f}, {0.0f, -150.0f}, {700.0f, 110.0f}), "LEVEL 1", 76.0f);
+  hud->CoinCount = b.CoinCounter(root, nullptr);
+
+  Node* progress = b.Centered(root, "LevelProgressionBar", {0.5f, 1.0f}, {0.0f, -250.0f}, {360.0f, 44.0f});
+  b.Box(progress, SHADE, 22.0f);
+  auto* bar = progress->AddComponent<LevelProgressionBar>();
+  bar->BarImage = b.Box(b.Stretched(progress, "Bar"), MONEY_GREEN, 22.0f);
+  bar->BarImage->Type = engine::ImageType::Filled;
+  bar->BarImage->FillMethod = engine::ImageFillMethod::Horizontal;
+  Node* handle = b.Centered(progress, "Handle", {0.5f, 0.5f}, {0.0f, 0.0f}, {58.0f, 58.0f});
+  b.Box(handle, WHITE, 29.0f);
+  bar->Handle = handle->GetComponent<engine::RectTransform>();
+  hud->LevelProgressionBar = bar;
+
+  // The milestone gauge at the right edge, filling upwards.
+  Node* gauge = b.Rect(root, "MiniGameBar", {1.0f, 0.5f}, {1.0f, 0.5f}, {-40.0f, 60.0f}, {80.0f, 640.0f});
+  b.Box(gauge, SHADE, 40.0f);
+  engine::Image* fill = b.Box(b.Stretched(gauge, "Fill"), GOLD, 40.0f);
+  fill->Type = engine::ImageType::Filled;
+  fill->FillMethod = engine::ImageFillMethod::Vertical;
+  fill->FillOrigin = engine::Image::ORIGIN_BOTTOM;
+  fill->SetFillAmount(0.0f);
+  hud->MiniGameBarImage = fill;
+  auto mark = [&](const char* name, vec4 colour) {
+    Node* m = b.Scene.CreateNode(name, gauge);
+    auto* r = m->AddComponent<engine::RectTransform>();
+    r->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    r->SizeDelta = {20.0f, 10.0f};
+    b.Box(m, colour, 0.0f);
+    return m;
+  };
+  hud->AverageMark = mark("AverageMark", WHITE);
+  hud->BestMark = mark("BestMark", OFF_RED);
+  hud->MiniGameBarText =
+      b.Label(b.Centered(gauge, "MiniGameBarText", {0.5f, 0.0f}, {0.0f, -45.0f}, {200.0f, 70.0f}), "0%", 48.0f);
+  hud->MiniGameStackedCoinText = b.Label(
+      b.Centered(gauge, "MiniGameStackedCoinText", {0.5f, 1.0f}, {-40.0f, 45.0f}, {260.0f, 70.0f}), "$0", 48.0f, GOLD);
+
+  // One guide per GuideTypes value; None is an empty node.
+  Node* swipe = b.Centered(root, "SwipeGuide", {0.5f, 0.0f}, {0.0f, 520.0f}, {200.0f, 200.0f});
+  b.Icon(swipe, ICON_HAND, WHITE);
+  b.Icon(b.Centered(swipe, "Arrows", {0.5f, 1.0f}, {0.0f, 40.0f}, {260.0f, 90.0f}), ICON_ARROWS, WHITE);
+  Node* infinity = b.Centered(root, "InfinityGuide", {0.5f, 0.0f}, {0.0f, 520.0f}, {200.0f, 200.0f});
+  b.Icon(infinity, ICON_REFRESH, WHITE);
+  Node* none = b.Stretched(root, "NoneGuide");
+  hud->SwipeGuides = {swipe, infinity, none};
+
+  Node* milestone = b.Centered(root, "MilestoneMessageBg", {0.5f, 0.5f}, {0.0f, 420.0f}, {820.0f, 170.0f});
+  b.Box(milestone, SHADE, 40.0f);
+  auto result = [&](const char* name, const char* text, vec4 colour) {
+    Node* n = b.Stretched(milestone, name);
+    b.Label(n, text, 80.0f, colour);
+    n->SetActive(false);
+    return n;
+  };
+  hud->BelowAverage = result("BelowAverage", "BELOW AVERAGE", WHITE);
+  hud->OverAverage = result("OverAverage", "OVER AVERAGE!", MONEY_GREEN);
+  hud->BestPerformance = result("BestPerformance", "BEST PERFORMANCE!", GOLD);
+  milestone->SetActive(false);
+  hud->MilestoneMessageBg = milestone;
+
+  Node* high = b.Centered(root, "HighScoreMessageBg", {0.5f, 0.5f}, {0.0f, 250.0f}, {760.0f, 220.0f});
+  b.Box(high, SHADE, 40.0f);
+  b.Icon(b.Centered(high, "Trophy", {0.0f, 0.5f}, {100.0f, 0.0f}, {120.0f, 120.0f}), ICON_TROPHY, GOLD);
+  b.Label(b.Centered(high, "Title", {0.5f, 1.0f}, {50.0f, -60.0f}, {560.0f, 80.0f}), "NEW HIGH SCORE", 64.0f, GOLD);
+  hud->HighScoreMeterText =
+      b.Label(b.Centered(high, "HighScoreMeterText", {0.5f, 0.0f}, {50.0f, 65.0f}, {560.0f, 90.0f}), "0m", 80.0f);
+  high->SetActive(false);
+  hud->HighScoreMessageBg = high;
+}
+
+void BuildBanner(Builder& b, BannerBackgroundPanel* banner) {
+  Node* strip = b.Scene.CreateNode("BannerBg", banner->GetNode());
+  auto* r = strip->AddComponent<engine::RectTransform>();
+  r->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  r->Pivot = {0.5f, 0.0f};
+  r->SizeDelta = {0.0f, 160.0f};
+  banner->BannerBg = b.Box(strip, vec4(0.93f, 0.94f, 0.96f, 1.0f), 0.0f);
+}
+
+void BuildBroadcast(Builder& b, MessageBroadcastPanel* broadcast) {
+  Node* text = b.Centered(broadcast->GetNode(), "TextMessage", {0.5f, 0.5f}, {0.0f, 300.0f}, {1000.0f, 160.0f});
+  broadcast->TextMessage = b.Label(text, "", 76.0f, GOLD);
+}
+
+}  // namespace
+
+engine::Node* PanelBuilder::Build(engine::Scene& scene, UIManager& uiManager) {
+  Builder b{scene};
+  Node* canvasNode = scene.CreateNode(CANVAS_NAME);
+  canvasNode->AddComponent<engine::Canvas>();
+  std::vector<UIPanel*> table(static_cast<std::size_t>(Panels::MAX), nullptr);
+
+  // Creation order is drawing order: later panels cover earlier ones.
+  BuildHud(b, b.Panel<HudPanel>(canvasNode, Panels::Hud, table));
+  BuildMainMenu(b, b.Panel<MainMenuPanel>(canvasNode, Panels::MainMenu, table));
+  b.Panel<IncrementalPanel>(canvasNode, Panels::Incremental, table);
+  b.Panel<BoosterPanel>(canvasNode, Panels::Booster, table);
+  b.Panel<KeyPanel>(canvasNode, Panels::KeysPanel, table);
+  BuildBanner(b, b.Panel<BannerBackgroundPanel>(canvasNode, Panels::Banner, table));
+  b.Panel<LevelEndIncrementalPanel>(canvasNode, Panels::LevelEndIncrementalPanel, table);
+  b.Panel<NewPipeOfferPanel>(canvasNode, Panels::NewPipeOfferPanel, table);
+  b.Panel<KeyChestOfferPanel>(canvasNode, Panels::KeyChestOfferPanel, table);
+  b.Panel<LevelFinishedPanel>(canvasNode, Panels::Finish, table);
+  b.Panel<NewMachineOfferPanel>(canvasNode, Panels::NewMachineOfferPanel, table);
+  b.Panel<DoublePressOfferPanel>(canvasNode, Panels::DoublePressOfferPanel, table);
+  b.Panel<NewItemPanel>(canvasNode, Panels::NewItem, table);
+  b.Panel<RankingPanel>(canvasNode, Panels::Ranking, table);
+  b.Panel<TutorialPanel>(canvasNode, Panels::Tutorial, table);
+  b.Panel<SettingsPanel>(canvasNode, Panels::Settings, table);
+  b.Panel<CreativePanel>(canvasNode, Panels::CreativePanel, table);
+  b.Panel<LoadingPanel>(canvasNode, Panels::Loading, table);
+  BuildBroadcast(b, b.Panel<MessageBroadcastPanel>(canvasNode, Panels::MessageBroadccast, table));
+
+  uiManager.UIPanels = std::move(table);
+  return canvasNode;
+}
