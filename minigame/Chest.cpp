@@ -8,8 +8,9 @@ void Chest::SetLevel(int level) {
   mLevel = level;
   const std::size_t count = ChestLevels.size();
   const engine::Material* material = nullptr;
-  if (count > 0) material = static_cast<std::size_t>(level - 1) < count ? ChestLevels[level - 1].LevelMaterial
-                                                                         : ChestLevels.front().LevelMaterial;
+  if (count > 0)
+    material = static_cast<std::size_t>(level - 1) < count ? ChestLevels[level - 1].LevelMaterial
+                                                           : ChestLevels.front().LevelMaterial;
   for (std::size_t i = 0; i < count; ++i) {
     const bool shown = static_cast<int>(i) <= level - 1;
     for (engine::Node* part : ChestLevels[i].LevelParts) {

@@ -78,7 +78,8 @@ int Milestone::CalculateLevelValue(int level) const {
   const std::vector<float>& list = gm->RemoteConfigManager->GetSiloUnlockAmountList();
   if (level >= static_cast<int>(list.size())) return std::numeric_limits<int>::max();
   // Thresholds round halves to even, as the designers' tables were computed.
-  const double a = std::nearbyint(static_cast<double>(list[static_cast<std::size_t>(level)]) * GetRewardedEffectValue());
+  const double a =
+      std::nearbyint(static_cast<double>(list[static_cast<std::size_t>(level)]) * GetRewardedEffectValue());
   if (!mIsDoublePressActive) return static_cast<int>(a);
   const double raised = std::nearbyint((1.0 + gm->RemoteConfigManager->GetDoublePressSiloUnlockEffectRatio()) * a);
   return static_cast<int>(std::min(raised, static_cast<double>(std::numeric_limits<int>::max())));
@@ -128,7 +129,8 @@ void Milestone::UpdateValue(float amount, bool onStart) {
   if (BarImage && span > 0)
     BarImage->SetFillAmount(static_cast<float>(static_cast<double>(whole - mBarStartValue) / span));
   if (mCurrentLevel < SiloListCount())
-    SetLabel(BarText, fmt::format("${} / ${}", static_cast<long long>(Value - static_cast<float>(mBarStartValue)), span));
+    SetLabel(BarText,
+             fmt::format("${} / ${}", static_cast<long long>(Value - static_cast<float>(mBarStartValue)), span));
 
   if (Silo) Silo->SetLevel(mCurrentLevel);
   if (Chest) Chest->SetLevel(mCurrentLevel + 1);

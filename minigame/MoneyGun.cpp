@@ -172,7 +172,8 @@ void MoneyGun::StartShoot() {
   const GameManager* gm = GetGameManager();
   if (gm && gm->RemoteConfigManager) {
     const std::vector<float>& list = gm->RemoteConfigManager->GetMiniGameGunShootFrequencyList();
-    if (!list.empty()) mShootInterval = list[static_cast<std::size_t>(std::clamp(Level, 1, static_cast<int>(list.size())) - 1)];
+    if (!list.empty())
+      mShootInterval = list[static_cast<std::size_t>(std::clamp(Level, 1, static_cast<int>(list.size())) - 1)];
   }
   if (Pointer) Pointer->SetActive(true);
   StopRoutine(mRoutine);

@@ -15,7 +15,7 @@ class TargetPlaceObject : public engine::Component {
   static constexpr float GRID_Z = 0.64f;  // one stack along the track (the bundle width)
 
   ::MoneyGun* MoneyGun = nullptr;
-  bool CanPlace = true;  // shots are fired only while set
+  bool CanPlace = true;                          // shots are fired only while set
   std::vector<TargetObjects> TargetObjectsList;  // one entry per gun level
 
   void Update() override { Place(); }

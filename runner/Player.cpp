@@ -11,8 +11,8 @@
 #include "core/enums/CameraTypes.h"
 #include "core/enums/CharacterStates.h"
 #include "core/enums/IncrementalTypes.h"
-#include "level/LevelEnd.h"
 #include "level/Level.h"
+#include "level/LevelEnd.h"
 #include "level/LevelManager.h"
 #include "machine/Collector.h"
 #include "machine/Machine.h"
@@ -188,9 +188,8 @@ void Player::ResetPipeSize() {
   }
   if (Fourth) {
     glm::vec3 f = Fourth->Position();
-    f.z = ActiveMilestone && ActiveMilestone->PipeFinishTransform
-                 ? ActiveMilestone->PipeFinishTransform->Position().z
-                                                               : z + 500.0f;
+    f.z = ActiveMilestone && ActiveMilestone->PipeFinishTransform ? ActiveMilestone->PipeFinishTransform->Position().z
+                                                                  : z + 500.0f;
     Fourth->SetPosition(f);
     if (PipeLong) PipeLong->SetLocalScale({1.0f, 1.0f, f.z - PipeLong->Position().z});
   }
@@ -246,7 +245,8 @@ void Player::Jump(bool toBack) {
   const float dz = toBack ? -JUMP_DISTANCE : JUMP_DISTANCE;
   engine::Sequence seq = tm.CreateSequence();
   seq.AppendCallback([this] { StopStamping(); });
-  seq.Append(tm.Jump(self, self->Position() + glm::vec3(0, 0, dz), JUMP_POWER, 1, JUMP_TIME).SetEase(engine::Ease::Linear));
+  seq.Append(
+      tm.Jump(self, self->Position() + glm::vec3(0, 0, dz), JUMP_POWER, 1, JUMP_TIME).SetEase(engine::Ease::Linear));
   if (Pipe) seq.Join(tm.MoveZ(Pipe, Pipe->Position().z + dz, JUMP_TIME));
   seq.OnComplete([this] {
     if (mInteractedLevelEnd) return;
@@ -260,7 +260,8 @@ void Player::LevelEndStart() {
   LevelEnd = true;
   GameManager* gm = GetGameManager();
   if (gm && gm->LevelManager) {
-    if (Level* level = gm->LevelManager->GetActivatedLevel(); level && level->LevelEnd) level->LevelEnd->Multiplier = 1.0f;
+    if (Level* level = gm->LevelManager->GetActivatedLevel(); level && level->LevelEnd)
+      level->LevelEnd->Multiplier = 1.0f;
   }
   if (gm && gm->CameraManager) gm->CameraManager->SwitchCamera(CameraTypes::LevelEnd);
   MoveHorizontal(0.0f);
@@ -368,8 +369,8 @@ void Player::FinishMilestoneRoutine() {
 engine::Routine Player::MilestoneFinishRoutine() {
   GameManager* gm = GetGameManager();
   Milestone* milestone = ActiveMilestone;
-  const glm::vec3 finish = milestone && milestone->FinishTransform ? milestone->FinishTransform->Position()
-                                                                   : GetTransform()->Position();
+  const glm::vec3 finish =
+      milestone && milestone->FinishTransform ? milestone->FinishTransform->Position() : GetTransform()->Position();
   if (temp) {
     temp->SetPosition(mMoneyGun ? mMoneyGun->GetNode()->Position() : GetTransform()->Position());
     engine::TweenManager::Of(temp).Move(temp, finish, 0.4f).SetEase(engine::Ease::OutSine);

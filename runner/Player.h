@@ -26,10 +26,10 @@ class Player : public CustomBehaviour {
   ~Player() override;
 
   std::unique_ptr<::PlayerStateMachine> PlayerStateMachine;
-  float Speed = 4.5f;           // forward, world units per second
-  float LevelEndSpeed = 6.5f;   // forward on the level-end track
-  float SwipeSpeed = 0.02f;     // world units of sideways movement per pixel of drag
-  float Boundary = 4.6f;        // half-width of the track for the player's x
+  float Speed = 4.5f;          // forward, world units per second
+  float LevelEndSpeed = 6.5f;  // forward on the level-end track
+  float SwipeSpeed = 0.02f;    // world units of sideways movement per pixel of drag
+  float Boundary = 4.6f;       // half-width of the track for the player's x
   bool CanMoveForward = false;
   bool CanMoveHorizontal = false;
   // The pipe rig: it runs from the machine to the next milestone.
@@ -103,7 +103,7 @@ class Player : public CustomBehaviour {
   bool mOnMilestone = false;
   engine::RoutineHandle mMiniGameRoutine;
   engine::RoutineHandle mFinishRoutine;
-  float mMilestoneStopZ = 0.0f;  // the player's z when it stopped at the milestone
+  float mMilestoneStopZ = 0.0f;            // the player's z when it stopped at the milestone
   std::vector<Milestone*> mAllMilestones;  // every milestone of the level, for the final sum
   engine::SubscriptionList mSubscriptions;
 };

@@ -31,6 +31,7 @@
 #include "services/SoundManager.h"
 #include "services/VibrationsManager.h"
 #include "tools/DebuggingManager.h"
+#include "ui/PanelBuilder.h"
 #include "ui/UIManager.h"
 
 namespace GameScene {
@@ -106,6 +107,7 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   }
   gm->BoosterManager = Child<BoosterManager>(scene, root, "BoosterManager");
   gm->UIManager = Child<UIManager>(scene, root, "UIManager");
+  PanelBuilder::Build(scene, *gm->UIManager);
   gm->Confetti = Child<Confetti>(scene, root, "Confetti");
   ConfettiTemplates::Fill(*gm->Confetti);
   // Bursts at both sides of the view, in front of the camera.

@@ -4,9 +4,10 @@
 #include "platform/ui/UIEventSystem.h"
 
 void EnsureUIEventSystem(engine::Scene& scene) {
-  if (scene.FindSystem<engine::UIEventSystem>()) return;
-  // A node marks it in the hierarchy the way a designer would see it.
+  // The first canvas of a scene brings its event system along, as the editor
+  // does; the node names it in the hierarchy either way.
   if (!scene.Find("EventSystem")) scene.CreateNode("EventSystem");
+  if (scene.FindSystem<engine::UIEventSystem>()) return;
   auto& events = scene.GetSystem<engine::UIEventSystem>();
   events.DragThreshold = 10.0f;
 }

@@ -137,8 +137,10 @@ TEST_F(MilestoneTest, TwoOpenAreasFillAtEightStacksPassingTheMarksOnTheWay) {
     const char* status;
     const char* ratio;
   };
-  const Step steps[] = {{4, false, false, "UNDER AVERAGE", "50.0%"}, {5, true, false, "OVER AVERAGE", "62.5%"},
-                        {7, true, false, "OVER AVERAGE", "87.5%"},   {8, true, true, "BEST", "100.0%"},
+  const Step steps[] = {{4, false, false, "UNDER AVERAGE", "50.0%"},
+                        {5, true, false, "OVER AVERAGE", "62.5%"},
+                        {7, true, false, "OVER AVERAGE", "87.5%"},
+                        {8, true, true, "BEST", "100.0%"},
                         {9, true, true, "BEST", "100.0%"}};
   int added = 0;
   for (const Step& step : steps) {
@@ -210,7 +212,10 @@ TEST_F(MilestoneTest, ChestPastItsListShowsEveryPartWithTheFirstMaterial) {
     chest.ChestLevels.push_back({{part}, material});
   }
   auto material = [&](int i) {
-    return chest.ChestLevels[static_cast<std::size_t>(i)].LevelParts[0]->GetComponent<engine::MeshRenderer>()->SharedMaterial;
+    return chest.ChestLevels[static_cast<std::size_t>(i)]
+        .LevelParts[0]
+        ->GetComponent<engine::MeshRenderer>()
+        ->SharedMaterial;
   };
   auto shown = [&](int i) { return chest.ChestLevels[static_cast<std::size_t>(i)].LevelParts[0]->ActiveSelf(); };
 

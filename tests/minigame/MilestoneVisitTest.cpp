@@ -96,8 +96,23 @@ TEST_F(MilestoneVisitTest, TwoVisitsEndWithTheStackedMoneyInTheMachine) {
   // Both milestones are back at their own places.
   EXPECT_NEAR(first->GetNode()->Position().z, firstHome.z, 1e-3f);
   EXPECT_NEAR(second->GetNode()->Position().z, secondHome.z, 1e-3f);
-  EXPECT_FLOAT_EQ(Runner->Machine->TotalMoney,
-                  static_cast<float>(first->StackedCoinCount + second->StackedCoinCount));
+  EXPECT_FLOAT_EQ(Runner->Machine->TotalMoney, static_cast<float>(first->StackedCoinCount + second->StackedCoinCount));
+}
+
+TEST_F(MilestoneVisitTest, AnAimThatMeetsTheFinishAtOnceEndsTheVisitWithoutAShot) {
+  // The finish line just where the gun's aim meets the floor from its play pose.
+  Milestone* first = Stops[0];
+  first->FinishTransform->SetLocalPosition({0.0f, 0.0f, 3.3f});
+  Runner->StartGame();
+  ASSERT_TRUE(RunUntil([&] { return Runner->IsOnMilestone(); }, 12.0f));
+  ASSERT_TRUE(RunUntil([&] { return Finished == 1; }, 5.0f));
+  Run(1.5f);
+  EXPECT_EQ(first->MoneyGun->ShotCount(), 0);
+  EXPECT_FALSE(first->MoneyGun->IsShooting());
+  EXPECT_FALSE(Runner->CanMiniGameMoveForward);
+  EXPECT_TRUE(Runner->CanMoveForward);
+  EXPECT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Runner->LevelMilestones().size(), 1u);
 }
 
 }  // namespace

@@ -15,16 +15,19 @@
 #include <vector>
 
 #include "config/RemoteConfigManager.h"
+#include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/LAYERS.h"
 #include "core/PoolManager.h"
+#include "core/Utilities.h"
+#include "core/enums/RwdEffectType.h"
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "machine/BankrollObject.h"
 #include "machine/Machine.h"
 #include "minigame/Chest.h"
-#include "minigame/MiniGameDisplay.h"
 #include "minigame/Milestone.h"
+#include "minigame/MiniGameDisplay.h"
 #include "minigame/MoneyGun.h"
 #include "minigame/Silo.h"
 #include "minigame/TargetPlaceObject.h"
@@ -36,13 +39,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "core/Constants.h"
-#include "core/Utilities.h"
-#include "core/enums/RwdEffectType.h"
-#include "platform/storage/KeyValueStore.h"
 #include "runner/CameraManager.h"
 #include "runner/InputManager.h"
 #include "runner/Player.h"
@@ -64,8 +64,8 @@ class MiniGameTest : public ::testing::Test {
     namespace fs = std::filesystem;
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '_');
-    mStorePath =
-        (fs::temp_directory_path() / ("cashpress-minigame-" + std::to_string(::getpid()) + "-" + test + ".db")).string();
+    mStorePath = (fs::temp_directory_path() / ("cashpress-minigame-" + std::to_string(::getpid()) + "-" + test + ".db"))
+                     .string();
     RemoveStoreFiles();
     ASSERT_TRUE(engine::KeyValueStore::Instance().Open(mStorePath));
     engine::RemoteConfigStore::Instance().Clear();
@@ -143,8 +143,8 @@ class MiniGameTest : public ::testing::Test {
 
   // Start-up in the managers' order, then the level is set up and activated.
   void Start() {
-    for (CustomBehaviour* m : std::initializer_list<CustomBehaviour*>{Config, Gm->AdsManager, Events, Json, Pools,
-                                                                     Vibrations, Cameras})
+    for (CustomBehaviour* m :
+         std::initializer_list<CustomBehaviour*>{Config, Gm->AdsManager, Events, Json, Pools, Vibrations, Cameras})
       m->Initialize(Gm);
     Runner->Initialize(Gm);
     if (TheLevel) {

@@ -142,8 +142,11 @@ TEST_F(MoneyGunTest, LevelPicksTheLookAndThePointerBand) {
     glm::vec3 scale;
     float z;
   };
-  const Case cases[] = {{1, {1, 1, 1}, 0.0f},  {4, {2, 1, 1}, 0.0f},     {6, {3, 1, 1}, 0.0f},
-                        {7, {2, 2, 2}, -0.32f}, {10, {3, 2, 2}, -0.32f}};
+  const Case cases[] = {{1, {1, 1, 1}, 0.0f},
+                        {4, {2, 1, 1}, 0.0f},
+                        {6, {3, 1, 1}, 0.0f},
+                        {7, {2, 2, 2}, -0.32f},
+                        {10, {3, 2, 2}, -0.32f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     gun.SetLevel(c.level);

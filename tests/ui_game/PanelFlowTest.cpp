@@ -270,3 +270,20 @@ TEST_F(PanelFlow, AFailedReviewRequestShowsNoPromptAndTheRateUsSwitchTurnsItOff)
   Run(0.2f);
   EXPECT_EQ(engine::ReviewManager::RequestCount, before);
 }
+
+TEST_F(PanelFlow, AnUnansweredPromptClosesItselfAndAFailedLaunchShowsNone) {
+  Start(GameMechanics::Tap);
+  Gm->LevelManager->CurrentLevelNumber = 2;
+  Ui->OpenRateUsPopup();
+  Run(0.1f);
+  ASSERT_NE(Scene->Find("ReviewPrompt"), nullptr);
+  Run(engine::ReviewManager::PROMPT_TIMEOUT_SECONDS);
+  EXPECT_EQ(Scene->Find("ReviewPrompt"), nullptr);
+
+  engine::ReviewManager::ForcedLaunchError = engine::ReviewErrorCode::InternalError;
+  const int before = engine::ReviewManager::RequestCount;
+  Ui->OpenRateUsPopup();
+  Run(0.2f);
+  EXPECT_EQ(engine::ReviewManager::RequestCount - before, 1);
+  EXPECT_EQ(Scene->Find("ReviewPrompt"), nullptr);
+}

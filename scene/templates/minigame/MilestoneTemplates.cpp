@@ -7,8 +7,8 @@
 
 #include "core/LAYERS.h"
 #include "minigame/Chest.h"
-#include "minigame/MiniGameDisplay.h"
 #include "minigame/Milestone.h"
+#include "minigame/MiniGameDisplay.h"
 #include "minigame/MoneyGun.h"
 #include "minigame/Silo.h"
 #include "minigame/TargetPlaceObject.h"
@@ -37,12 +37,11 @@ constexpr float SIDE_Z = 0.5f;
 constexpr float BUNDLE_STEP = 1.56f;  // the bundles' places across the track
 
 const engine::Material& ChestMaterial(int level) {
-  static const std::array<engine::Material, 5> materials{
-      engine::Material("ChestBronze", {0.72f, 0.45f, 0.2f, 1.0f}),
-      engine::Material("ChestSilver", {0.78f, 0.8f, 0.84f, 1.0f}),
-      engine::Material("ChestGold", {1.0f, 0.8f, 0.2f, 1.0f}),
-      engine::Material("ChestEmerald", {0.2f, 0.8f, 0.45f, 1.0f}),
-      engine::Material("ChestDiamond", {0.55f, 0.9f, 1.0f, 1.0f})};
+  static const std::array<engine::Material, 5> materials{engine::Material("ChestBronze", {0.72f, 0.45f, 0.2f, 1.0f}),
+                                                         engine::Material("ChestSilver", {0.78f, 0.8f, 0.84f, 1.0f}),
+                                                         engine::Material("ChestGold", {1.0f, 0.8f, 0.2f, 1.0f}),
+                                                         engine::Material("ChestEmerald", {0.2f, 0.8f, 0.45f, 1.0f}),
+                                                         engine::Material("ChestDiamond", {0.55f, 0.9f, 1.0f, 1.0f})};
   return materials[static_cast<std::size_t>(level / 2) % materials.size()];
 }
 
@@ -185,9 +184,9 @@ Node* BuildMilestone(Scene& scene, Node* parent, const std::vector<std::vector<b
     const std::vector<bool>& row = areas[static_cast<std::size_t>(r)];
     const int columns = static_cast<int>(row.size());
     for (int c = 0; c < columns; ++c) {
-      const glm::vec3 at{(static_cast<float>(c) - static_cast<float>(columns - 1) * 0.5f) * MilestoneTemplates::AREA_CELL,
-                         0.0f,
-                         MilestoneTemplates::AREA_START + (static_cast<float>(r) + 0.5f) * MilestoneTemplates::AREA_CELL};
+      const glm::vec3 at{
+          (static_cast<float>(c) - static_cast<float>(columns - 1) * 0.5f) * MilestoneTemplates::AREA_CELL, 0.0f,
+          MilestoneTemplates::AREA_START + (static_cast<float>(r) + 0.5f) * MilestoneTemplates::AREA_CELL};
       Node* cell = Child(scene, area, fmt::format("Cell_{}_{}", r, c), at);
       AddVolume(cell, {MilestoneTemplates::AREA_CELL, 0.2f, MilestoneTemplates::AREA_CELL}, {0.0f, 0.1f, 0.0f},
                 LAYERS::STACK_AREA, true);
@@ -198,8 +197,7 @@ Node* BuildMilestone(Scene& scene, Node* parent, const std::vector<std::vector<b
       AddVolume(blocker, {MilestoneTemplates::AREA_CELL, 1.0f, MilestoneTemplates::AREA_CELL}, {0.0f, 0.5f, 0.0f},
                 LAYERS::STACK_OBSTACLE, false);
       LevelLooks::AddShape(scene, blocker, "Mesh", PrimitiveMesh::RoundedBox, LevelLooks::StackBlocked(),
-                           {0.0f, 0.5f, 0.0f},
-                           {MilestoneTemplates::AREA_CELL, 1.0f, MilestoneTemplates::AREA_CELL});
+                           {0.0f, 0.5f, 0.0f}, {MilestoneTemplates::AREA_CELL, 1.0f, MilestoneTemplates::AREA_CELL});
       blocker->SetActive(!row[static_cast<std::size_t>(c)]);
       milestone->AreaObstacles.push_back(blocker);
     }
@@ -221,9 +219,8 @@ int MilestoneTemplates::StacksPerShot(int level) { return (std::max(level, 1) + 
 engine::Template MilestoneTemplates::MakeMoneyGun() { return {"MoneyGun", BuildMoneyGun}; }
 
 engine::Template MilestoneTemplates::MakeMilestone(std::vector<std::vector<bool>> areas) {
-  return {"Milestone", [areas = std::move(areas)](Scene& scene, Node* parent) {
-            return BuildMilestone(scene, parent, areas);
-          }};
+  return {"Milestone",
+          [areas = std::move(areas)](Scene& scene, Node* parent) { return BuildMilestone(scene, parent, areas); }};
 }
 
 void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
@@ -234,9 +231,9 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
     if (!siloNode) siloNode = Child(scene, node, "Silo", {SILO_X, 0.0f, SIDE_Z});
     auto* silo = siloNode->AddComponent<Silo>();
     for (int i = 0; i < SILO_LEVEL_COUNT; ++i) {
-      Node* ring = LevelLooks::AddShape(scene, siloNode, fmt::format("Level_{}", i + 1), PrimitiveMesh::Cylinder,
-                                        SiloRing(), {0.0f, 0.25f + 0.5f * static_cast<float>(i), 0.0f},
-                                        {2.55f, 0.4f, 2.55f});
+      Node* ring =
+          LevelLooks::AddShape(scene, siloNode, fmt::format("Level_{}", i + 1), PrimitiveMesh::Cylinder, SiloRing(),
+                               {0.0f, 0.25f + 0.5f * static_cast<float>(i), 0.0f}, {2.55f, 0.4f, 2.55f});
       ring->SetActive(false);
       silo->Levels.push_back(ring);
     }
@@ -253,10 +250,9 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
       ChestLevel level;
       level.LevelMaterial = &ChestMaterial(i);
       // Each level adds a band round the chest, from the bottom up.
-      level.LevelParts.push_back(LevelLooks::AddShape(scene, chestNode, fmt::format("Band_{}", i + 1),
-                                                      PrimitiveMesh::Box, ChestMaterial(i),
-                                                      {0.0f, 0.06f + 0.11f * static_cast<float>(i), 0.0f},
-                                                      {2.06f, 0.08f, 1.46f}));
+      level.LevelParts.push_back(
+          LevelLooks::AddShape(scene, chestNode, fmt::format("Band_{}", i + 1), PrimitiveMesh::Box, ChestMaterial(i),
+                               {0.0f, 0.06f + 0.11f * static_cast<float>(i), 0.0f}, {2.06f, 0.08f, 1.46f}));
       level.LevelParts.back()->SetActive(false);
       chest->ChestLevels.push_back(std::move(level));
     }
@@ -268,7 +264,8 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
 
   // Labels above the silo and over the area.
   const glm::vec3 silo{SILO_X, 0.0f, SIDE_Z};
-  if (!milestone.DisplayText) milestone.DisplayText = Label(scene, node, "DisplayText", silo + glm::vec3(0, 6.4f, 0), 0.6f);
+  if (!milestone.DisplayText)
+    milestone.DisplayText = Label(scene, node, "DisplayText", silo + glm::vec3(0, 6.4f, 0), 0.6f);
   if (!milestone.BarText) milestone.BarText = Label(scene, node, "BarText", silo + glm::vec3(0, 5.7f, 0), 0.35f);
   if (!milestone.LeftStarText)
     milestone.LeftStarText = Label(scene, node, "LeftStarText", silo + glm::vec3(-1.6f, 5.7f, 0), 0.4f);
