@@ -249,28 +249,3 @@ void BM_CollectorTakesAFullRow(benchmark::State& state) {
 BENCHMARK(BM_CollectorTakesAFullRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-namespace {
-void BM_TmpParts(benchmark::State& state) {
-  MachineScene s;
-  Machine& machine = *s.Parts.Machine;
-  s.Parts.Collector->GetNode()->SetActive(false);
-  float z = 100.0f;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (int i = 0; i < 54; ++i) s.Scene.Tick(FRAME);
-    s.PlaceRunner(0.0f, z);
-    z = z >= 120.0f ? 100.0f : z + 0.5f;
-    state.ResumeTiming();
-    if (state.range(0) == 3) {
-      machine.SpawnParts[0]->CanPress();
-      state.PauseTiming();
-      state.ResumeTiming();
-    }
-    for (SpawnParts* slot : machine.SpawnParts) {
-      slot->CanPress();
-      if (state.range(0) && state.range(0) < 3 && slot->InteractedMoney()) slot->InteractedMoney()->Increase(1, state.range(0) == 1);
-    }
-  }
-}
-BENCHMARK(BM_TmpParts)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
-}

@@ -11,6 +11,7 @@
 #include "core/enums/SFXSounds.h"
 #include "machine/BankrollObject.h"
 #include "machine/Machine.h"
+#include "minigame/CrossBow.h"
 #include "minigame/Milestone.h"
 #include "minigame/TargetPlaceObject.h"
 #include "platform/camera/VirtualCamera.h"
@@ -39,9 +40,10 @@ constexpr std::size_t FIRE_RATE_RECORD = 1;
 
 void MoneyGun::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
-  if (gameManager->RemoteConfigManager) ForwardSpeed = gameManager->RemoteConfigManager->GetMiniGameForwardSpeed();
   if (TargetPlaceObject) TargetPlaceObject->MoneyGun = this;
   if (Pointer) Pointer->SetActive(false);
+  if (!gameManager) return;
+  if (gameManager->RemoteConfigManager) ForwardSpeed = gameManager->RemoteConfigManager->GetMiniGameForwardSpeed();
   mSubscriptions.Clear();  // a level set up again initialises its milestones again
   if (gameManager->InputManager) {
     // Every milestone has a gun; only the one the player stands at is steered.
@@ -176,6 +178,8 @@ void MoneyGun::StartShoot() {
       mShootInterval = list[static_cast<std::size_t>(std::clamp(Level, 1, static_cast<int>(list.size())) - 1)];
   }
   if (Pointer) Pointer->SetActive(true);
+  for (::CrossBow* bow : {CrossBow, CrossBowSecond})
+    if (bow) bow->SetBulletValue(BulletValue());
   StopRoutine(mRoutine);
   mShooting = true;
   Aim();
@@ -237,4 +241,6 @@ void MoneyGun::Shoot() {
                   .RotateQuaternion(GunObject, kicked, RECOIL_TIME)
                   .SetLoops(2, engine::LoopType::Yoyo);
   }
+  for (::CrossBow* bow : {CrossBow, CrossBowSecond})
+    if (bow) bow->BulletAnimation();
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/UISprite.h"
 
 class TargetPlaceObject;
+class CrossBow;
 class BankrollObject;
 namespace engine {
 class Image;
@@ -44,6 +45,8 @@ class MoneyGun : public CustomBehaviour {
   std::vector<engine::UISprite> PointerSprites;  // five, one per level band
   int Level = 1;
   std::vector<engine::Node*> Meshes;  // one look per level
+  ::CrossBow* CrossBow = nullptr;     // the two crossbow decorations
+  ::CrossBow* CrossBowSecond = nullptr;
   std::vector<engine::Node*> GunsDefaultTransforms;
   std::vector<engine::Node*> GunsPlayTransforms;
 

@@ -347,7 +347,13 @@ engine::Routine Player::MiniGameStartRoutine() {
   // The aim may already have reached the finish line.
   if (!mOnMilestone) co_return;
 
-  if (mMoneyGun) mMoneyGun->StartShoot();
+  if (!mMoneyGun) {
+    // Nothing to play at a milestone without a gun: the visit ends at once.
+    spdlog::warn("Player : {} has no money gun; its visit ends without the mini game", milestone->GetNode()->Name());
+    FinishMilestoneRoutine();
+    co_return;
+  }
+  mMoneyGun->StartShoot();
   CanMiniGameMoveForward = true;
   if (gm->PlayerManager) gm->PlayerManager->ResetMilestoneReachPoint();
   if (mLevelMilestones.size() == 1 && gm->CustomEventManager)

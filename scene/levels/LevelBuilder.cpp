@@ -1,5 +1,7 @@
 #include "scene/levels/LevelBuilder.h"
 
+#include "scene/templates/minigame/MilestoneTemplates.h"
+
 #include <fmt/format.h>
 
 #include <map>
@@ -245,6 +247,8 @@ void BuildMilestone(Scene& scene, Node* parent, const LevelFile::Milestone& data
   milestone->BestParticleSpawn =
       Child(scene, node, "BestParticleSpawn", {0.0f, 2.0f, Geo::AREA_START + areaEnd * 0.5f});
   milestone->FinishTransform = Child(scene, node, "FinishTransform", {0.0f, 0.0f, areaEnd + 1.0f});
+  // Silo, chest, the gun, the area's floor and the finish line.
+  MilestoneTemplates::Furnish(scene, *milestone);
 }
 
 }  // namespace

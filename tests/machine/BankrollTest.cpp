@@ -14,8 +14,8 @@
 using namespace machinetest;
 
 TEST(BankrollTiers, FollowTheBundleThresholds) {
-  const std::pair<int, int> table[] = {{0, 0},    {49, 0},   {50, 1},   {99, 1},   {100, 2},  {199, 2},  {200, 3},
-                                       {499, 3},  {500, 4},  {999, 4},  {1000, 5}, {1999, 5}, {2000, 6}, {90000, 6}};
+  const std::pair<int, int> table[] = {{0, 0},   {49, 0},  {50, 1},  {99, 1},   {100, 2},  {199, 2},  {200, 3},
+                                       {499, 3}, {500, 4}, {999, 4}, {1000, 5}, {1999, 5}, {2000, 6}, {90000, 6}};
   for (auto [value, tier] : table) EXPECT_EQ(BankrollObject::GetBundleTier(value), tier) << value;
 }
 

@@ -120,8 +120,8 @@ TEST_F(CollectorTest, TheFlightFollowsTheWaypointsAndItsLastLegLastsByDistance) 
   }
   for (int w = 0; w < 4; ++w) EXPECT_LT(closest[w], 0.02f) << "waypoint " << w;
   EXPECT_LT(closest[4], 0.2f);  // reached in the frame it goes back to the pool
-  EXPECT_EQ(parents, (std::vector<engine::Node*>{nullptr, collector.Zero, collector.First,
-                                                  collector.GetNode()->Parent()}));
+  EXPECT_EQ(parents,
+            (std::vector<engine::Node*>{nullptr, collector.Zero, collector.First, collector.GetNode()->Parent()}));
   EXPECT_NEAR(returnedAt, 1.5f, 2.5f * FRAME);
 
   // Behind the collector the last leg takes no time.

@@ -102,6 +102,13 @@ struct WidthWalk {
   std::vector<int> Expected;
 };
 
+std::ostream& operator<<(std::ostream& os, const WidthWalk& w) {
+  for (int width : w.Start) os << width << " ";
+  os << "with";
+  for (int change : w.Changes) os << " " << change;
+  return os;
+}
+
 class WidthWalkTest : public MachineTest, public ::testing::WithParamInterface<WidthWalk> {};
 
 TEST_P(WidthWalkTest, FillsOneRowsPairBeforeTheNext) {
@@ -120,15 +127,14 @@ TEST_P(WidthWalkTest, FillsOneRowsPairBeforeTheNext) {
   EXPECT_EQ(static_cast<int>(M().SpawnParts.size()), slots);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WidthWalkTest,
-    ::testing::Values(WidthWalk{{0, 0}, {3}, {2, 1}},           // +3 on 0, 0
-                      WidthWalk{{0, 0}, {3, 1}, {2, 2}},        // the odd row is completed first
-                      WidthWalk{{2, 6, 6}, {4}, {4, 6, 6}},     // runs past the full rows and stops
-                      WidthWalk{{6, 6}, {2}, {6, 6}},           // nothing left to add
-                      WidthWalk{{2, 0, 2}, {2}, {2, 2, 2}},     // the narrowest row first
-                      WidthWalk{{0, 0}, {0, -2}, {0, 0}},       // no change
-                      WidthWalk{{0, 0, 0}, {20}, {6, 6, 6}}));  // fills every row and stops
+INSTANTIATE_TEST_SUITE_P(Table, WidthWalkTest,
+                         ::testing::Values(WidthWalk{{0, 0}, {3}, {2, 1}},        // +3 on 0, 0
+                                           WidthWalk{{0, 0}, {3, 1}, {2, 2}},     // the odd row is completed first
+                                           WidthWalk{{2, 6, 6}, {4}, {4, 6, 6}},  // runs past the full rows and stops
+                                           WidthWalk{{6, 6}, {2}, {6, 6}},        // nothing left to add
+                                           WidthWalk{{2, 0, 2}, {2}, {2, 2, 2}},  // the narrowest row first
+                                           WidthWalk{{0, 0}, {0, -2}, {0, 0}},    // no change
+                                           WidthWalk{{0, 0, 0}, {20}, {6, 6, 6}}));  // fills every row and stops
 
 TEST_F(MachineTest, EvolveWidthWithoutRowsDoesNothing) {
   Start();
@@ -265,8 +271,8 @@ TEST_F(MachineTest, TheSceneOffersEighteenDistinctMachineLooks) {
   std::set<std::tuple<int, int, float, float, float>> shapes;
   for (const MachineMesh& l : looks) {
     names.insert(l.Name);
-    shapes.insert({static_cast<int>(l.BodyMesh), static_cast<int>(l.HeadMesh), l.BodyColor.r, l.BodyColor.g,
-                   l.BodyColor.b});
+    shapes.insert(
+        {static_cast<int>(l.BodyMesh), static_cast<int>(l.HeadMesh), l.BodyColor.r, l.BodyColor.g, l.BodyColor.b});
   }
   EXPECT_EQ(names.size(), 18u);
   EXPECT_EQ(shapes.size(), 18u);

@@ -58,52 +58,53 @@ TEST_P(MachinePartTest, TellsWhatItReaches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MachinePartTest,
-    ::testing::Values(
-        TriggerCase{"Gate", LAYERS::GATE, nullptr,
-                    [](MachineTest&, const Reached& r) {
-                      EXPECT_EQ(r.Gate->Passes, 1);
-                      EXPECT_EQ(r.Pickup->Touches, 0);
-                    }},
-        TriggerCase{"LevelEnd", LAYERS::LEVEL_END, nullptr,
-                    [](MachineTest&, const Reached& r) {
-                      EXPECT_EQ(r.LevelEndGate->Passed, 1);
-                      EXPECT_FALSE(r.Volume->GetComponent<engine::Collider>()->Enabled());
-                    }},
-        TriggerCase{"LevelEndWall", LAYERS::LEVEL_END_OBSTACLE, nullptr,
-                    [](MachineTest& t, const Reached& r) {
-                      EXPECT_EQ(r.LevelEndGate->Hit, 1);
-                      EXPECT_TRUE(t.Runner->HasInteractedLevelEnd());
-                      EXPECT_EQ(t.M().Length, 2);  // rows 1 and 2 never break
-                    }},
-        TriggerCase{"LevelEndStart", LAYERS::LEVEL_END_START, nullptr,
-                    [](MachineTest& t, const Reached&) { EXPECT_TRUE(t.Runner->LevelEnd); }},
-        TriggerCase{"Obstacle", LAYERS::OBSTACLE, nullptr,
-                    [](MachineTest&, const Reached&) {
-                      EXPECT_EQ(engine::Haptics::Instance().Count(engine::HapticKind::MediumImpact), 1u);
-                    }},
-        TriggerCase{"Milestone", LAYERS::MILESTONE, nullptr,
-                    [](MachineTest& t, const Reached& r) {
-                      EXPECT_TRUE(t.Runner->IsOnMilestone());
-                      EXPECT_EQ(r.MiniGamesStarted, 1);
-                    }},
-        TriggerCase{"CollectablePipe", LAYERS::COLLECTABLE_PIPE, nullptr,
-                    [](MachineTest&, const Reached& r) { EXPECT_EQ(r.Pickup->Touches, 1); }},
-        TriggerCase{"CollectableKey", LAYERS::COLLECTABLE_KEY, nullptr,
-                    [](MachineTest&, const Reached& r) { EXPECT_EQ(r.Pickup->Touches, 1); }},
-        TriggerCase{"CollectableMoney", LAYERS::COLLECTABLE_MONEY, nullptr,
-                    [](MachineTest&, const Reached& r) { EXPECT_EQ(r.Pickup->Touches, 1); }},
-        TriggerCase{"DoublePressGate", 0, TAGS::DOUBLE_PRESS_GATE,
-                    [](MachineTest&, const Reached& r) { EXPECT_EQ(r.Pickup->Touches, 1); }},
-        TriggerCase{"Trampoline", 0, TAGS::TRAMPOLINE,
-                    [](MachineTest&, const Reached& r) {
-                      EXPECT_EQ(r.Pickup->Touches, 1);
-                      EXPECT_EQ(r.Gate->Passes, 0);
-                      EXPECT_EQ(r.LevelEndGate->Passed, 0);
-                    }},
-        TriggerCase{"Platform", LAYERS::PLATFORM, nullptr,
-                    [](MachineTest&, const Reached& r) {
-                      EXPECT_EQ(r.Pickup->Touches + r.Gate->Passes + r.LevelEndGate->Passed + r.LevelEndGate->Hit, 0);
-                    }}),
+    ::testing::Values(TriggerCase{"Gate", LAYERS::GATE, nullptr,
+                                  [](MachineTest&, const Reached& r) {
+                                    EXPECT_EQ(r.Gate->Passes, 1);
+                                    EXPECT_EQ(r.Pickup->Touches, 0);
+                                  }},
+                      TriggerCase{"LevelEnd", LAYERS::LEVEL_END, nullptr,
+                                  [](MachineTest&, const Reached& r) {
+                                    EXPECT_EQ(r.LevelEndGate->Passed, 1);
+                                    EXPECT_FALSE(r.Volume->GetComponent<engine::Collider>()->Enabled());
+                                  }},
+                      TriggerCase{"LevelEndWall", LAYERS::LEVEL_END_OBSTACLE, nullptr,
+                                  [](MachineTest& t, const Reached& r) {
+                                    EXPECT_EQ(r.LevelEndGate->Hit, 1);
+                                    EXPECT_TRUE(t.Runner->HasInteractedLevelEnd());
+                                    EXPECT_EQ(t.M().Length, 2);  // rows 1 and 2 never break
+                                  }},
+                      TriggerCase{"LevelEndStart", LAYERS::LEVEL_END_START, nullptr,
+                                  [](MachineTest& t, const Reached&) { EXPECT_TRUE(t.Runner->LevelEnd); }},
+                      TriggerCase{"Obstacle", LAYERS::OBSTACLE, nullptr,
+                                  [](MachineTest&, const Reached&) {
+                                    EXPECT_EQ(engine::Haptics::Instance().Count(engine::HapticKind::MediumImpact), 1u);
+                                  }},
+                      TriggerCase{"Milestone", LAYERS::MILESTONE, nullptr,
+                                  [](MachineTest& t, const Reached& r) {
+                                    EXPECT_TRUE(t.Runner->IsOnMilestone());
+                                    EXPECT_EQ(r.MiniGamesStarted, 1);
+                                  }},
+                      TriggerCase{"CollectablePipe", LAYERS::COLLECTABLE_PIPE, nullptr,
+                                  [](MachineTest&, const Reached& r) { EXPECT_EQ(r.Pickup->Touches, 1); }},
+                      TriggerCase{"CollectableKey", LAYERS::COLLECTABLE_KEY, nullptr,
+                                  [](MachineTest&, const Reached& r) { EXPECT_EQ(r.Pickup->Touches, 1); }},
+                      TriggerCase{"CollectableMoney", LAYERS::COLLECTABLE_MONEY, nullptr,
+                                  [](MachineTest&, const Reached& r) { EXPECT_EQ(r.Pickup->Touches, 1); }},
+                      TriggerCase{"DoublePressGate", 0, TAGS::DOUBLE_PRESS_GATE,
+                                  [](MachineTest&, const Reached& r) { EXPECT_EQ(r.Pickup->Touches, 1); }},
+                      TriggerCase{"Trampoline", 0, TAGS::TRAMPOLINE,
+                                  [](MachineTest&, const Reached& r) {
+                                    EXPECT_EQ(r.Pickup->Touches, 1);
+                                    EXPECT_EQ(r.Gate->Passes, 0);
+                                    EXPECT_EQ(r.LevelEndGate->Passed, 0);
+                                  }},
+                      TriggerCase{"Platform", LAYERS::PLATFORM, nullptr,
+                                  [](MachineTest&, const Reached& r) {
+                                    EXPECT_EQ(r.Pickup->Touches + r.Gate->Passes + r.LevelEndGate->Passed +
+                                                  r.LevelEndGate->Hit,
+                                              0);
+                                  }}),
     [](const ::testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(MachineTest, OnlyTheMainPartReactsToWallsAndObstacles) {

@@ -19,6 +19,8 @@ struct Snap {
   float Z;
 };
 
+std::ostream& operator<<(std::ostream& os, const Snap& s) { return os << "(" << s.In.x << ", " << s.In.z << ")"; }
+
 }  // namespace
 
 class SnapTest : public ::testing::TestWithParam<Snap> {};
@@ -34,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SnapTest,
                          ::testing::Values(Snap{{0.7f, 1.0f, 0.0f}, 1.15f, 0.0f},  // 0.7 / 0.575 -> 1, odd -> 2
                                            Snap{{-0.3f, 1.0f, 0.0f}, 0.0f, 0.0f},  // -1 is odd -> 0
                                            Snap{{-0.7f, 0.0f, 0.0f}, -1.15f, 0.0f},
-                                           Snap{{4.6f, 0.0f, 0.0f}, 4.6f, 0.0f},
-                                           Snap{{0.0f, 0.0f, 10.2f}, 0.0f, 10.0f},
+                                           Snap{{4.6f, 0.0f, 0.0f}, 4.6f, 0.0f}, Snap{{0.0f, 0.0f, 10.2f}, 0.0f, 10.0f},
                                            Snap{{0.0f, 0.0f, 10.25f}, 0.0f, 10.5f},
                                            Snap{{0.0f, 0.0f, 10.8f}, 0.0f, 11.0f},
                                            // a little behind the origin: the nearest cell, not a whole unit back
@@ -85,7 +86,7 @@ TEST_F(MachineTest, TwoStampsOverOneBanknoteRaiseItInsteadOfPrintingAnother) {
 
 TEST_F(MachineTest, TheRowsBehindPrintOntoTheBanknotesTheRowsAheadPrinted) {
   Start();
-  Parts.Collector->GetNode()->SetActive(false);  // keep every banknote on the track
+  Parts.Collector->GetNode()->SetActive(false);     // keep every banknote on the track
   for (int i = 0; i < 10; ++i) M().EvolveLength();  // 12 rows
   PlaceRunner(0.0f, 20.0f);
   Frame();
@@ -173,7 +174,7 @@ TEST_F(MachineTest, EverySlotPaysALockedGateButAnUnlockedOneGainsOnePerStamp) {
   EXPECT_EQ(left->Paid, 4);
   EXPECT_EQ(right->Paid, 4);
   EXPECT_EQ(left->Punches, (std::vector<int>{2, 3}));  // rows 1 and 2 stand on stripes 2 and 3
-  EXPECT_EQ(Banknotes().size(), 4u);  // and the stamp prints as well
+  EXPECT_EQ(Banknotes().size(), 4u);                   // and the stamp prints as well
 
   left->CanInteract = right->CanInteract = true;
   M().StampMoney();  // both unlocked: the first slot's gate alone gains 1

@@ -6,7 +6,9 @@
 #include <array>
 
 #include "core/LAYERS.h"
+#include "machine/BankrollObject.h"
 #include "minigame/Chest.h"
+#include "minigame/CrossBow.h"
 #include "minigame/Milestone.h"
 #include "minigame/MiniGameDisplay.h"
 #include "minigame/MoneyGun.h"
@@ -15,6 +17,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
@@ -23,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "scene/levels/LevelGeometry.h"
 #include "scene/levels/LevelLooks.h"
+#include "scene/templates/machine/MachineTemplates.h"
 
 using engine::Node;
 using engine::PrimitiveMesh;
@@ -102,6 +107,33 @@ engine::RectTransform* Marker(Scene& scene, Node* parent, const std::string& nam
   return rect;
 }
 
+// A crossbow beside the barrel with three loaded bundles, one behind the other.
+CrossBow* BuildCrossBow(Scene& scene, Node* parent, const std::string& name, float x) {
+  Node* node = Child(scene, parent, name, {x, 0.1f, 0.0f});
+  auto* bow = node->AddComponent<CrossBow>();
+  LevelLooks::AddShape(scene, node, "Stock", PrimitiveMesh::Box, GunLook(0), {0.0f, -0.12f, 0.0f},
+                       {0.12f, 0.08f, 1.1f});
+  // The bundles keep their own scale of 1 (the cycle scales them back to 1); their holder shrinks them.
+  Node* holder = Child(scene, node, "Bullets");
+  holder->SetLocalScale(0.35f);
+  for (int i = 0; i < 3; ++i) {
+    Node* bullet = MachineTemplates::MakeBankroll().Build(scene, holder);
+    bullet->SetName(fmt::format("Bullet_{}", i));
+    bullet->SetLocalPosition({0.0f, 0.0f, 1.0f - static_cast<float>(i)});
+    // Decorations only: nothing may land on them or hit them.
+    auto* bundle = bullet->GetComponent<BankrollObject>();
+    if (bundle->BoxCollider) bundle->BoxCollider->SetEnabled(false);
+    if (bundle->CapsuleCollider) bundle->CapsuleCollider->SetEnabled(false);
+    if (auto* body = bullet->GetComponent<engine::RigidBody>()) {
+      body->SetIsKinematic(true);
+      body->SetUseGravity(false);
+    }
+    bow->Bullets.push_back(bullet);
+    bow->BulletBankrolls.push_back(bundle);
+  }
+  return bow;
+}
+
 Node* BuildMoneyGun(Scene& scene, Node* parent) {
   Node* root = scene.CreateNode("MoneyGun", parent);
   auto* gun = root->AddComponent<MoneyGun>();
@@ -127,6 +159,9 @@ Node* BuildMoneyGun(Scene& scene, Node* parent) {
     gun->GunsPlayTransforms.push_back(
         Child(scene, root, fmt::format("PlayPose_{}", level), {0.0f, 0.0f, MoneyGun::PLAY_POSE_BACK}));
   }
+
+  gun->CrossBow = BuildCrossBow(scene, gun->GunObject, "CrossBow", -0.75f);
+  gun->CrossBowSecond = BuildCrossBow(scene, gun->GunObject, "CrossBowSecond", 0.75f);
 
   gun->Pointer = Child(scene, gun->Gun, "Pointer", {0.0f, MoneyGun::POINTER_HEIGHT, 0.0f});
   gun->PointerBGImage = Child(scene, gun->Pointer, "PointerBG")->AddComponent<engine::Image>();
