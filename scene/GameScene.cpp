@@ -31,6 +31,8 @@
 #include "services/SoundManager.h"
 #include "services/VibrationsManager.h"
 #include "tools/DebuggingManager.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "scene/templates/machine/MachineTemplates.h"
 #include "ui/PanelBuilder.h"
 #include "ui/UIManager.h"
 
@@ -85,6 +87,9 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   engine::Node* playerNode = scene.CreateNode("Player");
   auto* player = playerNode->AddComponent<Player>();
   gm->PlayerManager->CurrentPlayer = player;
+  MachineTemplates::BuildPlayerParts(scene, *player);
+  MachineTemplates::FillPoolPrefabs(*gm->PoolManager);
+  MachineTemplates::ConfigurePhysicsLayers(scene.GetSystem<engine::PhysicsWorld>());
   gm->PathManager = Child<PathManager>(scene, root, "PathManager");
   gm->LevelManager = Child<LevelManager>(scene, root, "LevelManager");
   gm->VibrationsManager = Child<VibrationsManager>(scene, root, "VibrationsManager");

@@ -28,6 +28,15 @@ void AddTrigger(Node* node, const glm::vec3& size, const glm::vec3& center) {
   volume->SetIsTrigger(true);
 }
 
+// The ground the machine prints on: its stamps look down for this layer.
+void AddPlatform(Scene& scene, Node* parent, const glm::vec3& center, const glm::vec3& size) {
+  Node* ground = scene.CreateNode("Platform", parent);
+  ground->SetLayer(LAYERS::PLATFORM);
+  auto* volume = ground->AddComponent<engine::BoxCollider>();
+  volume->SetSize(size);
+  volume->SetCenter(center);
+}
+
 constexpr float ROAD_WIDTH = 2.0f * LevelGeometry::TRACK_HALF_WIDTH + 0.4f;
 constexpr float LEVEL_END_LENGTH = 60.0f;
 
@@ -39,6 +48,7 @@ engine::Template LevelTemplates::PathStep() {
             const float length = LevelGeometry::STEP_LENGTH;
             Looks::AddShape(scene, node, "Road", PrimitiveMesh::Box, Looks::Track(), {0.0f, -0.1f, 0.0f},
                             {ROAD_WIDTH, 0.2f, length});
+            AddPlatform(scene, node, {0.0f, -0.1f, 0.0f}, {ROAD_WIDTH, 0.2f, length});
             Looks::AddShape(scene, node, "EdgeLeft", PrimitiveMesh::Box, Looks::TrackEdge(),
                             {-ROAD_WIDTH * 0.5f, 0.05f, 0.0f}, {0.2f, 0.3f, length});
             Looks::AddShape(scene, node, "EdgeRight", PrimitiveMesh::Box, Looks::TrackEdge(),
@@ -54,6 +64,7 @@ engine::Template LevelTemplates::LevelEndTrack() {
             // The track starts at the node and runs on along +z.
             Looks::AddShape(scene, node, "Road", PrimitiveMesh::Box, Looks::LevelEndTrack(),
                             {0.0f, -0.1f, LEVEL_END_LENGTH * 0.5f}, {ROAD_WIDTH, 0.2f, LEVEL_END_LENGTH});
+            AddPlatform(scene, node, {0.0f, -0.1f, LEVEL_END_LENGTH * 0.5f}, {ROAD_WIDTH, 0.2f, LEVEL_END_LENGTH});
             Looks::AddShape(scene, node, "StartStripe", PrimitiveMesh::Box, Looks::LevelEndStripe(),
                             {0.0f, 0.01f, 0.25f}, {ROAD_WIDTH, 0.02f, 0.5f});
             Node* start = scene.CreateNode("LevelEndStart", node);

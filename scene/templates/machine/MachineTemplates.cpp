@@ -255,21 +255,24 @@ Node* BuildBanknote(Scene& scene, Node* parent) {
   auto* money = root->AddComponent<MoneyObject>();
   // One print cell: banknotes that lie edge to edge on the grid do not overlap.
   money->Volume = AddTrigger(root, glm::vec3(0.0f), {Constants::MONEY_HEIGHT, 0.04f, Constants::MONEY_WIDTH});
+  // Every banknote of the pool carries these, so each look is one node with its
+  // own renderer: the bill sits on the track, richer bills stand thicker.
   const glm::vec3 bill{Constants::MONEY_HEIGHT * 0.94f, 0.03f, Constants::MONEY_WIDTH * 0.9f};
+  auto look = [&](const std::string& name, PrimitiveMesh mesh, const Material* material, float thickness) {
+    const float height = bill.y * thickness;
+    MeshRenderer* r = AddMesh(scene, root, name.c_str(), mesh, material, {0.0f, height / 2.0f - 0.015f, 0.0f},
+                              {bill.x, height, bill.z});
+    return r->GetNode();
+  };
   for (int tier = 0; tier < MoneyObject::TIER_COUNT; ++tier) {
-    const std::string name = "Look" + std::to_string(tier);
-    Node* look = scene.CreateNode(name, root);
-    // Richer bills get a softer, taller shape, so tiers read apart beyond colour.
-    const bool rich = tier >= 4 && tier < MoneyObject::RED_TIER;
-    const float thickness = 1.0f + 0.35f * static_cast<float>(tier < MoneyObject::RED_TIER ? tier : 0);
-    AddMesh(scene, look, "Bill", rich ? PrimitiveMesh::RoundedBox : PrimitiveMesh::Box, TierMaterial(tier),
-            glm::vec3(0.0f), {bill.x, bill.y * thickness, bill.z});
-    look->SetActive(tier == 0);
-    money->MoneyObjects.push_back(look);
+    const bool red = tier == MoneyObject::RED_TIER;
+    const bool rich = tier >= 4 && !red;
+    Node* node = look("Look" + std::to_string(tier), rich ? PrimitiveMesh::RoundedBox : PrimitiveMesh::Box,
+                      TierMaterial(tier), red ? 1.0f : 1.0f + 0.35f * static_cast<float>(tier));
+    node->SetActive(tier == 0);
+    money->MoneyObjects.push_back(node);
   }
-  money->GrayMeshObject = scene.CreateNode("Gray", root);
-  AddMesh(scene, money->GrayMeshObject, "Bill", PrimitiveMesh::Box, PlainMaterial("MoneyGray", Rgb(0x808B96)),
-          glm::vec3(0.0f), bill);
+  money->GrayMeshObject = look("Gray", PrimitiveMesh::Box, PlainMaterial("MoneyGray", Rgb(0x808B96)), 1.0f);
   money->GrayMeshObject->SetActive(false);
   money->ValueText = AddLabel(scene, root, "Value", {0.0f, 0.12f, 0.0f}, 0.2f, INK_COLOURS[0], "$0");
   for (int tier = 0; tier < MoneyObject::TIER_COUNT; ++tier) {
