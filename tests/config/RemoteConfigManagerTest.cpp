@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "config/RemoteConfigManager.h"
 #include "platform/config/RemoteConfigStore.h"
 #include "platform/core/Scene.h"

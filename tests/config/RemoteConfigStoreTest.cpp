@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/config/RemoteConfigStore.h"
 
 namespace fs = std::filesystem;

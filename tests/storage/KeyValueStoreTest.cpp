@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace fs = std::filesystem;
