@@ -141,14 +141,18 @@ void BM_StampLargestMachineOverTheField(benchmark::State& state) {
   Machine& machine = *s.Parts.Machine;
   s.Parts.Collector->GetNode()->SetActive(false);
   const int gap = static_cast<int>(state.range(0));
-  float z = 100.0f;
+  // The runner drives on at 4.5 units a second through the field, as in a level,
+  // and goes back to its start when it reaches the field's end.
+  float z = 60.0f;
   for (auto _ : state) {
-    s.PlaceRunner(0.0f, z);
     machine.StampMoney();
     // The frames between two stamps run untimed.
     state.PauseTiming();
-    for (int i = 0; i < gap; ++i) s.Scene.Tick(FRAME);
-    z = z >= 120.0f ? 100.0f : z + 0.5f;
+    for (int i = 0; i < gap; ++i) {
+      z = z >= 140.0f ? 60.0f : z + 4.5f * FRAME;
+      s.PlaceRunner(0.0f, z);
+      s.Scene.Tick(FRAME);
+    }
     state.ResumeTiming();
   }
   state.counters["slots"] = static_cast<double>(machine.SpawnParts.size());
@@ -189,14 +193,17 @@ void BM_FrameWithAStamp(benchmark::State& state) {
   MachineScene s;
   Machine& machine = *s.Parts.Machine;
   s.Parts.Collector->GetNode()->SetActive(false);
-  float z = 100.0f;
-  for (auto _ : state) {
+  float z = 60.0f;
+  auto frame = [&] {
+    z = z >= 140.0f ? 60.0f : z + 4.5f * FRAME;
     s.PlaceRunner(0.0f, z);
-    machine.StampMoney();
     s.Scene.Tick(FRAME);
+  };
+  for (auto _ : state) {
+    machine.StampMoney();
+    frame();
     state.PauseTiming();
-    for (int i = 0; i < 11; ++i) s.Scene.Tick(FRAME);
-    z = z >= 120.0f ? 100.0f : z + 0.5f;
+    for (int i = 0; i < 11; ++i) frame();
     state.ResumeTiming();
   }
 }
@@ -249,3 +256,32 @@ void BM_CollectorTakesAFullRow(benchmark::State& state) {
 BENCHMARK(BM_CollectorTakesAFullRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+namespace {
+void BM_TmpParts(benchmark::State& state) {
+  MachineScene s;
+  Machine& machine = *s.Parts.Machine;
+  s.Parts.Collector->GetNode()->SetActive(false);
+  float z = 60.0f;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 54; ++i) {
+      z = z >= 140.0f ? 60.0f : z + 4.5f * FRAME;
+      s.PlaceRunner(0.0f, z);
+      s.Scene.Tick(FRAME);
+    }
+    state.ResumeTiming();
+    if (state.range(0) == 3) {
+      engine::PhysicsWorld& world = s.Scene.GetSystem<engine::PhysicsWorld>();
+      static std::vector<engine::RaycastHit> hits(16);
+      for (SpawnParts* slot : machine.SpawnParts)
+        world.RaycastAll(slot->GetNode()->Position() + glm::vec3(5000, 10, -20), {0, -1, 0}, 1e9f, SpawnParts::LookDownMask(), hits);
+      continue;
+    }
+    for (SpawnParts* slot : machine.SpawnParts) {
+      slot->CanPress();
+      if (state.range(0) && slot->InteractedMoney()) slot->InteractedMoney()->Increase(1, state.range(0) == 1);
+    }
+  }
+}
+BENCHMARK(BM_TmpParts)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+}

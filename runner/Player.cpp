@@ -271,6 +271,9 @@ void Player::StopMove() {
   if (mInteractedLevelEnd) return;
   mInteractedLevelEnd = true;
   GameManager* gm = GetGameManager();
+  if (gm && gm->LevelManager)
+    if (Level* level = gm->LevelManager->GetActivatedLevel(); level && level->LevelEnd)
+      level->LevelEnd->ShowHighScore();
   if (gm && gm->VibrationsManager) gm->VibrationsManager->PlayVibration(engine::HapticKind::LightImpact);
   CanMoveForward = false;
   CanMoveHorizontal = false;

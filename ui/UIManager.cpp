@@ -147,13 +147,18 @@ engine::Routine UIManager::AndroidAppReviewCall() {
   // The client may be replaced by a later request; this routine keeps its own.
   engine::ReviewManager* client = _reviewManager.get();
   std::shared_ptr<engine::ReviewOperation> request = client->RequestReviewFlow();
-  co_await engine::WaitUntil([request] { return request->IsDone(); });
+  // The predicate captures a plain pointer: the shared_ptr local keeps the
+  // operation alive, and GCC 12 mishandles awaiter temporaries whose captures
+  // have destructors.
+  engine::ReviewOperation* requestOp = request.get();
+  co_await engine::WaitUntil([requestOp] { return requestOp->IsDone(); });
   if (request->Error() != engine::ReviewErrorCode::NoError) {
     spdlog::error("ERROR at review :{}", engine::ToString(request->Error()));
     co_return;
   }
   std::shared_ptr<engine::ReviewOperation> launch = client->LaunchReviewFlow(request->GetResult());
-  co_await engine::WaitUntil([launch] { return launch->IsDone(); });
+  engine::ReviewOperation* launchOp = launch.get();
+  co_await engine::WaitUntil([launchOp] { return launchOp->IsDone(); });
   if (launch->Error() != engine::ReviewErrorCode::NoError)
     spdlog::error("ERROR at review :{}", engine::ToString(launch->Error()));
 }

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -153,8 +154,11 @@ struct NextFrame {
 };
 
 // Resumes on the first frame (after the current one) on which pred() is true.
+// Keep the predicate trivially destructible (capture pointers, not owners):
+// GCC 12 can destroy a co_await temporary's captures twice.
 template <typename F>
 struct WaitUntil {
+  static_assert(std::is_trivially_destructible_v<F>, "capture pointers in a WaitUntil predicate, not owners");
   F Pred;
   explicit WaitUntil(F f) : Pred(std::move(f)) {}
   bool await_ready() const noexcept { return false; }
@@ -169,6 +173,7 @@ struct WaitUntil {
 
 template <typename F>
 struct WaitWhile {
+  static_assert(std::is_trivially_destructible_v<F>, "capture pointers in a WaitWhile predicate, not owners");
   F Pred;
   explicit WaitWhile(F f) : Pred(std::move(f)) {}
   bool await_ready() const noexcept { return false; }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "level/Level.h"
+#include "level/LevelEnd.h"
 #include "level/LevelManager.h"
 #include "machine/Machine.h"
 #include "minigame/Milestone.h"
@@ -12,6 +14,7 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UIEventSystem.h"
 #include "runner/Player.h"
+#include "save/JsonConverter.h"
 #include "save/PlayerManager.h"
 #include "scene/GameSession.h"
 
@@ -76,6 +79,13 @@ TEST(Run, PlayFromTheMenuRunsStampsStopsAtTheMilestoneAndReachesTheLevelEnd) {
   EXPECT_TRUE(stopped);
   EXPECT_TRUE(shot);
   EXPECT_TRUE(resumed);
-  EXPECT_TRUE(player->LevelEnd);  // on the level-end track
+  EXPECT_TRUE(player->LevelEnd);                 // on the level-end track
   EXPECT_GT(player->Machine->TotalMoney, 0.0f);  // the stacked bundles became the machine's money
+
+  // The level-end track runs out at its finish: the runner stops and the level completes.
+  for (int frame = 0; frame < 120 * 60 && f.Session.LevelsCompleted() == 0; ++frame) f.Session.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(player->HasInteractedLevelEnd());
+  EXPECT_EQ(f.Session.LevelsCompleted(), 1);
+  EXPECT_EQ(gm->JsonConverter->PlayerData.LevelNumber, 2);
+  EXPECT_GT(gm->LevelManager->GetActivatedLevel()->LevelEnd->Multiplier, 1.0f);
 }
