@@ -9,6 +9,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/WindowedLoop.h"
 #include "config/RemoteConfigManager.h"
@@ -108,6 +109,7 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
   // Headless: sounds are recorded, not heard.
   engine::RecordingAudioOutput audio;
   engine::AudioOutput::Install(&audio);
+  Autopilot pilot;
 
   const auto wallStart = std::chrono::steady_clock::now();
   if (!session.Start()) {
@@ -122,6 +124,7 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
   while (session.SimulatedSeconds() + 1e-9 < secondsLimit) {
     session.Frame(step);
     audio.Advance(step);
+    if (cl.Autoplay) pilot.Step(session);
     if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) break;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

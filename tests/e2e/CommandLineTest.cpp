@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -92,5 +93,36 @@ TEST(CommandLine, UnwritableReportIsAnError) {
       RunCli("--headless --seconds 0.1 --data-dir " + dir.string() + " --report /nonexistent-dir/sub/r.json");
   EXPECT_EQ(r.Status, 1);
   EXPECT_NE(r.Output.find("--report"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, AutoplayedLevelLeavesItsLevelAndAdEventsInTheDataFolder) {
+  const fs::path dir = TempDir("autoplay");
+  const fs::path report = dir / "r.json";
+  const Result r = RunCli("--headless --autoplay --levels 1 --data-dir " + (dir / "data").string() + " --report " +
+                          report.string());
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  std::ifstream in(report);
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object());
+  EXPECT_EQ(j["levels_completed"].get<int>(), 1);
+  EXPECT_EQ(j["level_number"].get<int>(), 2);  // saved before the run ended
+
+  // One JSON object a line, with the level and advertising events of the run.
+  std::ifstream events(dir / "data" / "analytics.jsonl");
+  std::string line;
+  std::map<std::string, nlohmann::json> last;
+  while (std::getline(events, line)) {
+    const auto e = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(e.is_object()) << line;
+    last[e["service"].get<std::string>() + "/" + e["event"].get<std::string>()] = e;
+  }
+  ASSERT_TRUE(last.count("Quorin/level_start"));
+  EXPECT_EQ(last["Quorin/level_start"]["level"].get<int>(), 1);
+  ASSERT_TRUE(last.count("Quorin/level_complete"));
+  EXPECT_EQ(last["Quorin/level_complete"]["level"].get<int>(), 1);
+  ASSERT_TRUE(last.count("AdNetwork/ads_banner_shown"));
+  ASSERT_TRUE(last.count("AdNetwork/ads_impression"));
+  EXPECT_EQ(last["AdNetwork/ads_impression"]["params"]["ad_unit"].get<std::string>(), "Banner");
   fs::remove_all(dir);
 }
