@@ -1,14 +1,13 @@
 #include "core/Utilities.h"
 
-#include "platform/tween/TweenManager.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UIGroup.h"
-
 #include <cmath>
 #include <numbers>
 
 #include "core/NumberFormat.h"
 #include "platform/core/Random.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIGroup.h"
 
 namespace {
 

@@ -13,16 +13,16 @@
 #include "machine/Machine.h"
 #include "minigame/Milestone.h"
 #include "platform/analytics/AnalyticsSink.h"
-#include "services/AttributionService.h"
-#include "services/QuorinSdk.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/KeyValueStore.h"
 #include "progression/IncrementalManager.h"
 #include "runner/Player.h"
 #include "save/PlayerManager.h"
 #include "services/AnalyticsServices.h"
+#include "services/AttributionService.h"
 #include "services/CustomEventManager.h"
 #include "services/FirebaseManager.h"
+#include "services/QuorinSdk.h"
 
 namespace {
 
@@ -34,7 +34,6 @@ bool Contains(const std::vector<int>& list, int value) {
 }
 
 }  // namespace
-
 
 void LevelManager::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
@@ -275,4 +274,3 @@ void LevelManager::HandleIncrementalPurchased(IncrementalTypes type, int /*cost*
   if (type != IncrementalTypes::PressCount) return;
   if (Level* level = GetActivatedLevel()) level->Reset();
 }
-

@@ -1,7 +1,5 @@
 #include "scene/levels/LevelBuilder.h"
 
-#include "scene/templates/minigame/MilestoneTemplates.h"
-
 #include <fmt/format.h>
 
 #include <map>
@@ -18,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "scene/levels/LevelGeometry.h"
 #include "scene/levels/LevelLooks.h"
+#include "scene/templates/minigame/MilestoneTemplates.h"
 
 namespace {
 

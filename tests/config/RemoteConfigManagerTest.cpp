@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "config/RemoteConfigManager.h"
 #include "platform/config/RemoteConfigStore.h"
 #include "platform/core/Scene.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "platform/config/RemoteConfigStore.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::RemoteConfigStore;

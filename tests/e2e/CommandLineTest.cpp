@@ -99,8 +99,8 @@ TEST(CommandLine, UnwritableReportIsAnError) {
 TEST(CommandLine, AutoplayedLevelLeavesItsLevelAndAdEventsInTheDataFolder) {
   const fs::path dir = TempDir("autoplay");
   const fs::path report = dir / "r.json";
-  const Result r = RunCli("--headless --autoplay --levels 1 --data-dir " + (dir / "data").string() + " --report " +
-                          report.string());
+  const Result r =
+      RunCli("--headless --autoplay --levels 1 --data-dir " + (dir / "data").string() + " --report " + report.string());
   ASSERT_EQ(r.Status, 0) << r.Output;
   std::ifstream in(report);
   const auto j = nlohmann::json::parse(in, nullptr, false);

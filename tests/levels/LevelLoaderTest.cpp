@@ -259,4 +259,3 @@ TEST(LevelLoader, TheFolderMustNumberItsLevelsFromOneWithoutGapsOrRepeats) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("(folder): cannot be read"), std::string::npos) << problems[0];
 }
-

@@ -1,9 +1,4 @@
 #include <gtest/gtest.h>
-
-#include "services/AttributionService.h"
-#include "services/QuorinSdk.h"
-
-#include "platform/config/RemoteConfigStore.h"
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -18,7 +13,10 @@
 #include "level/CollectableKey.h"
 #include "level/CollectablePipe.h"
 #include "level/DoublePressGate.h"
+#include "platform/config/RemoteConfigStore.h"
 #include "services/AnalyticsServices.h"
+#include "services/AttributionService.h"
+#include "services/QuorinSdk.h"
 
 using namespace leveltest;
 using Keys = Kivra::RemoteConfig::RemoteConfigKeys;
@@ -471,7 +469,8 @@ TEST(LevelEvents, EachTableLevelTracksItsOwnAttributionToken) {
   LevelGame& g = w.Start();
   // The tokens are settings of the attribution service.
   auto& store = engine::RemoteConfigStore::Instance();
-  for (int l : {10, 20, 30, 40, 50}) store.Set("Attribution.Level" + std::to_string(l) + "Token", "t" + std::to_string(l));
+  for (int l : {10, 20, 30, 40, 50})
+    store.Set("Attribution.Level" + std::to_string(l) + "Token", "t" + std::to_string(l));
   for (int level = 9; level <= 51; ++level) {
     g.PlayLevel(level);
     engine::AnalyticsSink::Instance().Clear();

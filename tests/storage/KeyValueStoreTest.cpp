@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "platform/storage/KeyValueStore.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
