@@ -256,32 +256,3 @@ void BM_CollectorTakesAFullRow(benchmark::State& state) {
 BENCHMARK(BM_CollectorTakesAFullRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-namespace {
-void BM_TmpParts(benchmark::State& state) {
-  MachineScene s;
-  Machine& machine = *s.Parts.Machine;
-  s.Parts.Collector->GetNode()->SetActive(false);
-  float z = 60.0f;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (int i = 0; i < 54; ++i) {
-      z = z >= 140.0f ? 60.0f : z + 4.5f * FRAME;
-      s.PlaceRunner(0.0f, z);
-      s.Scene.Tick(FRAME);
-    }
-    state.ResumeTiming();
-    if (state.range(0) == 3) {
-      engine::PhysicsWorld& world = s.Scene.GetSystem<engine::PhysicsWorld>();
-      static std::vector<engine::RaycastHit> hits(16);
-      for (SpawnParts* slot : machine.SpawnParts)
-        world.RaycastAll(slot->GetNode()->Position() + glm::vec3(5000, 10, -20), {0, -1, 0}, 1e9f, SpawnParts::LookDownMask(), hits);
-      continue;
-    }
-    for (SpawnParts* slot : machine.SpawnParts) {
-      slot->CanPress();
-      if (state.range(0) && slot->InteractedMoney()) slot->InteractedMoney()->Increase(1, state.range(0) == 1);
-    }
-  }
-}
-BENCHMARK(BM_TmpParts)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
-}

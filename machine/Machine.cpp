@@ -131,7 +131,6 @@ int Machine::SlotCapacity() const {
 
 void Machine::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
-  mOfferOrder.clear();
   CheckLastShownMachineNumber();
   ReorderMeshes();
 
@@ -163,8 +162,8 @@ void Machine::CheckLastShownMachineNumber() {
     SetNextLastShownMachineNumber();
 }
 
-const std::vector<int>& Machine::OfferOrder() const { return mOfferOrder; }
-
+// A remote offer order that names a look the scene does not have is refused for
+// the compiled-in one.
 void Machine::ReorderMeshes() {
   const std::size_t offered = MachineMeshes.empty() ? 0 : MachineMeshes.size() - 1;
   const std::vector<int>* order = &DefaultOfferOrder();
@@ -174,15 +173,14 @@ void Machine::ReorderMeshes() {
       order = &remote;
     else
       spdlog::error(
-          "Machine : NewMachineOfferOrderV23 does not name {} machine looks of the {} in the scene; the default order "
-          "is used",
-          offered, DefaultMachineMeshes.size());
+          "Machine : NewMachineOfferOrderV23 must name one of the scene's {} machine looks (0..{}) for each of the {} "
+          "offered machines; the default order is used",
+          DefaultMachineMeshes.size(), DefaultMachineMeshes.size() - 1, offered);
   }
-  mOfferOrder = *order;
   for (std::size_t i = 0; i + 1 < MachineMeshes.size(); ++i) {
     // Even the default may not fit a scene with fewer looks: such an entry keeps the scene's look.
-    if (i >= mOfferOrder.size()) break;
-    const int look = mOfferOrder[i];
+    if (i >= order->size()) break;
+    const int look = (*order)[i];
     if (look < 0 || static_cast<std::size_t>(look) >= DefaultMachineMeshes.size()) continue;
     MachineMeshes[i + 1] = DefaultMachineMeshes[static_cast<std::size_t>(look)];
   }

@@ -112,9 +112,6 @@ class Machine : public CustomBehaviour {
   PlayerData* Data() const;
   void Save();
   int PressCountLevel() const;
-  // A remote machine list that names a look the scene does not have is refused
-  // for its compiled-in default.
-  const std::vector<int>& OfferOrder() const;
   // Entry of NewMachineNewPartListV23 for an upgrade level; 0 past its end.
   int NewPartEntry(int upgradeLevel) const;
   void ShowDoublePressObjects(bool show);
@@ -122,5 +119,4 @@ class Machine : public CustomBehaviour {
 
   engine::Tween mTween;
   bool mDisplayAnim = false;
-  std::vector<int> mOfferOrder;
 };

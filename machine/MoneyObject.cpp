@@ -204,6 +204,8 @@ void MoneyObject::Collect() {
   engine::Node* node = GetNode();
   engine::TweenManager& tm = engine::TweenManager::Of(node);
   mFlight.Kill();
+  if (!mCollector)
+    if (Player* current = CurrentPlayer(mGameManager)) mCollector = current->Collector;
   Collector* collector = mCollector;
   if (!collector || !collector->Zero || !collector->First || !collector->Second || !collector->Third ||
       !collector->Fourth) {

@@ -142,11 +142,13 @@ engine::Routine Player::StampRoutine() {
     engine::Node* m = Machine->GetNode();
     engine::TweenManager& tm = engine::TweenManager::Of(m);
     engine::Sequence seq = tm.CreateSequence();
-    seq.Append(tm.LocalMoveY(m, 0.0f, 0.08f));
+    // The press is relative to the rest height, so the double press's lift stays.
+    const float rest = 1.0f + (Machine->IsDoublePressActive ? Machine::DOUBLE_PRESS_LIFT : 0.0f);
+    seq.Append(tm.LocalMoveY(m, rest - 1.0f, 0.08f));
     seq.AppendCallback([this] {
       if (Machine) Machine->StampMoney();
     });
-    seq.Append(tm.LocalMoveY(m, 1.0f, 0.06f));
+    seq.Append(tm.LocalMoveY(m, rest, 0.06f));
   }
   co_await engine::WaitForSeconds(StampWait());
   mRoutine = StartRoutine(StampRoutine());
