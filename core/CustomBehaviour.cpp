@@ -13,6 +13,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
+#include "ui/CustomButton.h"
 
 void CustomBehaviour::Initialize(GameManager* gameManager) {
   mGameManager = gameManager;
@@ -44,3 +45,4 @@ engine::Collider* CustomBehaviour::GetCollider() const { return CachedOwn(mColli
 engine::Collider* CustomBehaviour::GetColliderInChildren() const { return CachedInChildren(mColliderInChildren); }
 engine::RigidBody* CustomBehaviour::GetRigidBody() const { return CachedOwn(mRigidBody); }
 engine::ParticleSystem* CustomBehaviour::GetParticleSystem() const { return CachedOwn(mParticleSystem); }
+::CustomButton* CustomBehaviour::GetCustomButton() const { return CachedOwn(mCustomButton); }

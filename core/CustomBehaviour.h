@@ -6,6 +6,7 @@
 #include "platform/core/Node.h"
 
 class GameManager;
+class CustomButton;
 namespace engine {
 class Animation;
 class Animator;
@@ -51,6 +52,7 @@ class CustomBehaviour : public engine::Component {
   engine::Collider* GetColliderInChildren() const;
   engine::RigidBody* GetRigidBody() const;
   engine::ParticleSystem* GetParticleSystem() const;
+  ::CustomButton* GetCustomButton() const;
 
   // The node itself (position, rotation, scale).
   engine::Node* GetTransform() const { return GetNode(); }
@@ -91,5 +93,6 @@ class CustomBehaviour : public engine::Component {
   mutable engine::Collider* mColliderInChildren = nullptr;
   mutable engine::RigidBody* mRigidBody = nullptr;
   mutable engine::ParticleSystem* mParticleSystem = nullptr;
+  mutable ::CustomButton* mCustomButton = nullptr;
   bool mInitialized = false;
 };

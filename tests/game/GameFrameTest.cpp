@@ -8,6 +8,8 @@
 #include "minigame/CountdownController.h"
 #include "minigame/GameMechanic.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/UIEventSystem.h"
 #include "scene/GameScene.h"
 #include "services/FirebaseManager.h"
@@ -141,4 +143,20 @@ TEST(GameOptions, TheCountdownIsInitialisedOnlyWhenUsed) {
     f.Options->Initialize(f.Gm);
     EXPECT_EQ(f.Countdown->Initialised, use ? 1 : 0);
   }
+}
+
+TEST(CustomBehaviour, CachedPartsComeFromTheOwnNodeOrTheFirstChild) {
+  engine::Scene s;
+  engine::Node* n = s.CreateNode("n");
+  auto* self = n->AddComponent<CustomBehaviour>();
+  EXPECT_EQ(self->GetRichText(), nullptr);  // nothing there yet
+  auto* label = n->AddComponent<engine::RichText>();
+  EXPECT_EQ(self->GetRichText(), label);
+  engine::Node* child = s.CreateNode("child", n);
+  auto* image = child->AddComponent<engine::Image>();
+  EXPECT_EQ(self->GetImage(), nullptr);  // own node only
+  EXPECT_EQ(self->GetImageInChildren(), image);
+  child->AddComponent<engine::Image>();
+  EXPECT_EQ(self->GetImageInChildren(), image);  // kept once found
+  EXPECT_EQ(self->GetTransform(), n);
 }
