@@ -83,9 +83,9 @@ void main() {
     vec3 ambient = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
     float smoothness = clamp(vParams.y, 0.0, 1.0);
     vec3 h = normalize(uLightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(10.0, 120.0, smoothness)) * smoothness * 0.7 * step(0.0, ndl);
+    float specular = pow(max(dot(n, h), 0.0), mix(10.0, 120.0, smoothness)) * smoothness * 0.7 * step(0.0, ndl);
     float rim = pow(1.0 - facing, 3.0) * 0.22;
-    color = base * (ambient + uLightColor * (max(ndl, 0.0) * 0.75 + wrap * wrap * 0.25)) + uLightColor * spec +
+    color = base * (ambient + uLightColor * (max(ndl, 0.0) * 0.75 + wrap * wrap * 0.25)) + uLightColor * specular +
             rim * uAmbientTop;
   }
   float alpha = vColor.a;

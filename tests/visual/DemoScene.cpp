@@ -47,13 +47,13 @@ void DemoScene::Build(bool withUI) {
   Floor = Piece(Scene, "Floor", PrimitiveMesh::Box, &Matte, {0.0f, -0.25f, 12.0f}, {12.0f, 0.5f, 34.0f}, FloorColor)
               ->GetNode();
 
-  struct Spec {
+  struct Swatch {
     const char* Name;
     PrimitiveMesh Mesh;
     glm::vec3 Scale;
     glm::vec3 Color;
   };
-  const Spec front[] = {
+  const Swatch front[] = {
       {"Box", PrimitiveMesh::Box, {1.0f, 1.0f, 1.0f}, {0.93f, 0.20f, 0.25f}},
       {"RoundedBox", PrimitiveMesh::RoundedBox, {1.1f, 1.0f, 1.1f}, {1.0f, 0.55f, 0.10f}},
       {"Cylinder", PrimitiveMesh::Cylinder, {1.0f, 1.2f, 1.0f}, {1.0f, 0.85f, 0.15f}},
@@ -62,7 +62,7 @@ void DemoScene::Build(bool withUI) {
       {"Cone", PrimitiveMesh::Cone, {1.0f, 1.3f, 1.0f}, {0.65f, 0.30f, 0.90f}},
   };
   for (int i = 0; i < 6; ++i) {
-    const Spec& s = front[i];
+    const Swatch& s = front[i];
     const float x = -3.2f + 1.28f * static_cast<float>(i);
     MeshRenderer* r =
         Piece(Scene, s.Name, s.Mesh, i % 2 ? &Shiny : &Matte, {x, s.Scale.y * 0.5f, 1.5f}, s.Scale, s.Color);
