@@ -77,25 +77,13 @@ glm::vec2 ToScreen(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::
 
 }  // namespace
 
-UIRenderer::~UIRenderer() {
-  if (mVao) glDeleteVertexArrays(1, &mVao);
-  if (mVbo) glDeleteBuffers(1, &mVbo);
-  if (mIbo) glDeleteBuffers(1, &mIbo);
-}
-
 bool UIRenderer::Create(std::string& error) {
   if (!mProgram.Build("ui", VERTEX, FRAGMENT, error)) return false;
   uScreen = mProgram.Uniform("uScreen");
   uAtlas = mProgram.Uniform("uAtlas");
   uEdge = mProgram.Uniform("uEdge");
   uScale = mProgram.Uniform("uScale");
-  glGenVertexArrays(1, &mVao);
-  glGenBuffers(1, &mVbo);
-  glGenBuffers(1, &mIbo);
-  glBindVertexArray(mVao);
-  glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-  for (GLuint a = 0; a < 6; ++a) glEnableVertexAttribArray(a);
-  glBindVertexArray(0);
+  mBatch.Create(6);
   mVertices.reserve(8192);
   return true;
 }
@@ -211,15 +199,7 @@ void UIRenderer::Prepare(const std::vector<UIDrawItem>& items, FontLibrary& font
 void UIRenderer::Draw(glm::ivec2 screen, GLuint atlas, RenderStats& stats) {
   if (mVertices.empty()) return;
   const std::size_t quads = mVertices.size() / 4;
-  glBindVertexArray(mVao);
-  glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-  const std::size_t bytes = mVertices.size() * sizeof(Vertex);
-  if (bytes > mVboCapacity) {
-    // Grown only now and then: reallocating every frame costs software GL page faults.
-    mVboCapacity = std::max(bytes, mVboCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVboCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mVertices.data());
+  mBatch.Upload(mVertices.data(), mVertices.size() * sizeof(Vertex), quads);
   const auto attr = [](GLuint index, int size, std::size_t offset) {
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
   };
@@ -229,19 +209,6 @@ void UIRenderer::Draw(glm::ivec2 screen, GLuint atlas, RenderStats& stats) {
   attr(3, 2, offsetof(Vertex, Half));
   attr(4, 4, offsetof(Vertex, Color));
   attr(5, 4, offsetof(Vertex, Params));
-  if (quads > mIndexQuads) {
-    mIndexQuads = std::max(quads, mIndexQuads * 2);
-    std::vector<std::uint32_t> idx(mIndexQuads * 6);
-    for (std::size_t q = 0; q < mIndexQuads; ++q) {
-      const auto b = static_cast<std::uint32_t>(q * 4);
-      const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-      std::copy(quad, quad + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
   mProgram.Use();
   glUniform2f(uScreen, static_cast<float>(screen.x), static_cast<float>(screen.y));
   glActiveTexture(GL_TEXTURE0);

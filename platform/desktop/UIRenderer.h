@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/desktop/QuadBatch.h"
 // Draws the UI draw list (canvases by sort order, hierarchy order within one)
 // in screen pixels, in one draw call: rects and rounded boxes are shaded from
 // their exact shape so corners stay smooth at any scale; icons and text are
@@ -21,7 +22,6 @@ class TextGraphic;
 class UIRenderer {
  public:
   UIRenderer() = default;
-  ~UIRenderer();
   UIRenderer(const UIRenderer&) = delete;
   UIRenderer& operator=(const UIRenderer&) = delete;
 
@@ -48,9 +48,7 @@ class UIRenderer {
 
   ShaderProgram mProgram;
   GLint uScreen = -1, uAtlas = -1, uEdge = -1, uScale = -1;
-  GLuint mVao = 0, mVbo = 0, mIbo = 0;
-  std::size_t mVboCapacity = 0;
-  std::size_t mIndexQuads = 0;
+  QuadBatch mBatch;
   std::vector<Vertex> mVertices;
   TextLayout mLayout;
 };

@@ -51,12 +51,6 @@ void main() {
 
 }  // namespace
 
-WorldTextPass::~WorldTextPass() {
-  if (mVao) glDeleteVertexArrays(1, &mVao);
-  if (mVbo) glDeleteBuffers(1, &mVbo);
-  if (mIbo) glDeleteBuffers(1, &mIbo);
-}
-
 bool WorldTextPass::Create(std::string& error) {
   if (!mProgram.Build("world text", VERTEX, FRAGMENT, error)) return false;
   uViewProj = mProgram.Uniform("uViewProj");
@@ -64,16 +58,7 @@ bool WorldTextPass::Create(std::string& error) {
   uEdge = mProgram.Uniform("uEdge");
   uScale = mProgram.Uniform("uScale");
   uOutline = mProgram.Uniform("uOutline");
-  glGenVertexArrays(1, &mVao);
-  glGenBuffers(1, &mVbo);
-  glGenBuffers(1, &mIbo);
-  glBindVertexArray(mVao);
-  glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-  glEnableVertexAttribArray(0);
-  glEnableVertexAttribArray(1);
-  glEnableVertexAttribArray(2);
-  glEnableVertexAttribArray(3);
-  glBindVertexArray(0);
+  mBatch.Create(4);
   mLabels.reserve(128);
   mVertices.reserve(4096);
   return true;
@@ -116,15 +101,7 @@ void WorldTextPass::Prepare(const FrameView& view, FontLibrary& fonts) {
 void WorldTextPass::Draw(const FrameView& view, GLuint atlas, RenderStats& stats) {
   if (mVertices.empty()) return;
   const std::size_t quads = mVertices.size() / 4;
-  glBindVertexArray(mVao);
-  glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-  const std::size_t bytes = mVertices.size() * sizeof(Vertex);
-  if (bytes > mVboCapacity) {
-    // Grown only now and then: reallocating every frame costs software GL page faults.
-    mVboCapacity = std::max(bytes, mVboCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVboCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mVertices.data());
+  mBatch.Upload(mVertices.data(), mVertices.size() * sizeof(Vertex), quads);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, Position)));
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, Uv)));
@@ -132,19 +109,6 @@ void WorldTextPass::Draw(const FrameView& view, GLuint atlas, RenderStats& stats
                         reinterpret_cast<const void*>(offsetof(Vertex, Color)));
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, Outline)));
-  if (quads > mIndexQuads) {
-    mIndexQuads = std::max(quads, mIndexQuads * 2);
-    std::vector<std::uint32_t> idx(mIndexQuads * 6);
-    for (std::size_t q = 0; q < mIndexQuads; ++q) {
-      const auto b = static_cast<std::uint32_t>(q * 4);
-      const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-      std::copy(quad, quad + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIbo);
   mProgram.Use();
   glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
   glActiveTexture(GL_TEXTURE0);

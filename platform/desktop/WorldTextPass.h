@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/desktop/QuadBatch.h"
 // World-space labels (WorldText) as signed-distance-field glyphs with an
 // outline, far ones first, all in one draw call. A label that faces the camera
 // turns with it; one that does not lies in its node's xy plane, read from -z.
@@ -20,7 +21,6 @@ class WorldTextPass {
   static constexpr float OUTLINE_PIXELS = 3.0f;
 
   WorldTextPass() = default;
-  ~WorldTextPass();
   WorldTextPass(const WorldTextPass&) = delete;
   WorldTextPass& operator=(const WorldTextPass&) = delete;
 
@@ -45,9 +45,7 @@ class WorldTextPass {
   };
   ShaderProgram mProgram;
   GLint uViewProj = -1, uAtlas = -1, uEdge = -1, uScale = -1, uOutline = -1;
-  GLuint mVao = 0, mVbo = 0, mIbo = 0;
-  std::size_t mVboCapacity = 0;
-  std::size_t mIndexQuads = 0;
+  QuadBatch mBatch;
   std::vector<Label> mLabels;
   std::vector<Vertex> mVertices;
   TextLayout mLayout;

@@ -1216,22 +1216,7 @@ std::size_t PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& h
   SyncForQuery();
   btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(MIN_EXTENT))));
   const btTransform t(ToBt(glm::normalize(rotation)), ToBt(center));
-  btVector3 min, max;
-  box.getAabb(t, min, max);
-  detail::LeafCollector::Collect(*mBroadphase, min, max, mLeaves, layerMask);
-  const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
-  mSlotScratch.clear();
-  for (btBroadphaseProxy* proxy : mLeaves) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!filter.Accept(object)) continue;
-    const auto s = static_cast<std::uint32_t>(object->getUserIndex2());
-    SlotBullet& b = *mBullet[s];
-    if (detail::PenetrationDepth(&box, t, b.Shape(), b.Object.getWorldTransform()) > OVERLAP_TOLERANCE)
-      mSlotScratch.push_back(s);
-  }
-  std::sort(mSlotScratch.begin(), mSlotScratch.end());
-  for (std::uint32_t s : mSlotScratch) out.push_back(mSlots[s].Owner);
-  return out.size();
+  return CollectOverlaps(box, t, layerMask, out, queryTriggers);
 }
 
 std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
@@ -1246,8 +1231,13 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, s
   btTransform t;
   t.setIdentity();
   t.setOrigin(ToBt(center));
+  return CollectOverlaps(sphere, t, layerMask, out, queryTriggers);
+}
+
+std::size_t PhysicsWorld::CollectOverlaps(const btConvexShape& shape, const btTransform& t, std::uint32_t layerMask,
+                                          std::vector<Collider*>& out, bool queryTriggers) {
   btVector3 min, max;
-  sphere.getAabb(t, min, max);
+  shape.getAabb(t, min, max);
   detail::LeafCollector::Collect(*mBroadphase, min, max, mLeaves, layerMask);
   const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
   mSlotScratch.clear();
@@ -1256,7 +1246,7 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, s
     if (!filter.Accept(object)) continue;
     const auto s = static_cast<std::uint32_t>(object->getUserIndex2());
     SlotBullet& b = *mBullet[s];
-    if (detail::PenetrationDepth(&sphere, t, b.Shape(), b.Object.getWorldTransform()) > OVERLAP_TOLERANCE)
+    if (detail::PenetrationDepth(&shape, t, b.Shape(), b.Object.getWorldTransform()) > OVERLAP_TOLERANCE)
       mSlotScratch.push_back(s);
   }
   std::sort(mSlotScratch.begin(), mSlotScratch.end());

@@ -60,6 +60,7 @@
 
 class btCollisionObject;
 class btConvexShape;
+class btTransform;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
@@ -162,6 +163,9 @@ class PhysicsWorld : public SceneSystem {
   void PollSlots(bool stepPoll);
   void PollEntryAt(std::size_t pollIndex);
   void SyncForQuery();
+  // The colliders whose shapes the query shape, placed at t, overlaps; in slot order.
+  std::size_t CollectOverlaps(const btConvexShape& shape, const btTransform& t, std::uint32_t layerMask,
+                              std::vector<Collider*>& out, bool queryTriggers);
   void SyncSlot(std::uint32_t s);
   void ApplyShape(std::uint32_t s);
   void UpdateSlotBounds(std::uint32_t s, bool moving);
