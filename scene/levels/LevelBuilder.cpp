@@ -14,8 +14,10 @@
 #include "minigame/Milestone.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "scene/levels/FurnitureBuilders.h"
 #include "scene/levels/LevelGeometry.h"
 #include "scene/levels/LevelLooks.h"
+#include "scene/levels/LevelNodes.h"
 #include "scene/templates/minigame/MilestoneTemplates.h"
 
 namespace {
@@ -25,175 +27,8 @@ using engine::PrimitiveMesh;
 using engine::Scene;
 using Geo = LevelGeometry;
 using Looks = LevelLooks;
-
-constexpr float GATE_HEIGHT = 3.0f;
-constexpr float GATE_POST = 0.25f;
-constexpr float PAY_AREA_DEPTH = 10.0f;  // 20 stripes 0.5 apart in front of the gate
-constexpr float SECRET_PART_HEIGHT = 2.75f;
-
-engine::BoxCollider* AddVolume(Node* node, const glm::vec3& size, const glm::vec3& center, int layer,
-                               bool trigger = true) {
-  node->SetLayer(layer);
-  auto* volume = node->AddComponent<engine::BoxCollider>();
-  volume->SetSize(size);
-  volume->SetCenter(center);
-  volume->SetIsTrigger(trigger);
-  return volume;
-}
-
-Node* Child(Scene& scene, Node* parent, const std::string& name, const glm::vec3& localPosition = glm::vec3(0.0f)) {
-  Node* node = scene.CreateNode(name, parent);
-  node->SetLocalPosition(localPosition);
-  return node;
-}
-
-// A node at a world position under parent (whose own placement may differ).
-Node* Placed(Scene& scene, Node* parent, const std::string& name, const glm::vec3& worldPosition) {
-  Node* node = scene.CreateNode(name, parent);
-  node->SetPosition(worldPosition);
-  return node;
-}
-
-std::string ValueCaption(int value) { return value > 0 ? "+" + std::to_string(value) : std::to_string(value); }
-
-void BuildGate(Scene& scene, Node* parent, const LevelFile::Gate& gate, std::size_t index) {
-  const char* kind = gate.Kind == LevelFile::GateKind::Secret    ? "SecretDoor"
-                     : gate.Kind == LevelFile::GateKind::Sliding ? "SlidingDoor"
-                                                                 : "Door";
-  Node* node = Placed(scene, parent, fmt::format("{}_{}", kind, index), gate.Position);
-  node->AddComponent<Interactable>();
-  // The gate's own volume, which the machine passes through.
-  AddVolume(node, {gate.Width, GATE_HEIGHT, 0.4f}, {0.0f, GATE_HEIGHT * 0.5f, 0.0f}, LAYERS::GATE);
-
-  const float half = gate.Width * 0.5f;
-  Node* look = Child(scene, node, "GateObject");
-  Looks::AddShape(scene, look, "PostLeft", PrimitiveMesh::RoundedBox, Looks::GateFrame(),
-                  {-half + GATE_POST * 0.5f, GATE_HEIGHT * 0.5f, 0.0f}, {GATE_POST, GATE_HEIGHT, GATE_POST});
-  Looks::AddShape(scene, look, "PostRight", PrimitiveMesh::RoundedBox, Looks::GateFrame(),
-                  {half - GATE_POST * 0.5f, GATE_HEIGHT * 0.5f, 0.0f}, {GATE_POST, GATE_HEIGHT, GATE_POST});
-  Looks::AddShape(scene, look, "TopBar", PrimitiveMesh::RoundedBox, Looks::GateFrame(), {0.0f, GATE_HEIGHT, 0.0f},
-                  {gate.Width, GATE_POST, GATE_POST});
-  Looks::AddShape(scene, look, "Panel", PrimitiveMesh::Box, Looks::GatePanel(gate.Type),
-                  {0.0f, GATE_HEIGHT * 0.5f, 0.0f}, {gate.Width - 2.0f * GATE_POST, GATE_HEIGHT - GATE_POST, 0.06f});
-  Looks::AddLabel(scene, node, "MultiplierText", ValueCaption(gate.Value), {0.0f, 2.1f, -0.1f}, 0.8f);
-  Looks::AddLabel(scene, node, "NameText", gate.Name, {0.0f, 1.1f, -0.1f}, 0.4f);
-  Looks::AddLabel(scene, node, "UpNameText", gate.Name, {0.0f, GATE_HEIGHT + 0.6f, 0.0f}, 0.4f)->SetActive(false);
-
-  // The payment area in front of the gate, where stamps pay its price.
-  Node* pay = Child(scene, node, "ColliderObject");
-  AddVolume(pay, {gate.Width, 1.0f, 1.0f}, {0.0f, 0.5f, -0.5f}, LAYERS::GATE_COLLIDER);
-  pay->SetLocalScale({1.0f, 1.0f, PAY_AREA_DEPTH});
-  Looks::AddShape(scene, node, "PayArea", PrimitiveMesh::Box, Looks::GatePayArea(),
-                  {0.0f, 0.01f, -PAY_AREA_DEPTH * 0.5f}, {gate.Width, 0.02f, PAY_AREA_DEPTH});
-
-  if (gate.Kind == LevelFile::GateKind::Secret) {
-    Node* parts = Child(scene, node, "SecretParts");
-    for (std::size_t k = 0; k < gate.SecretParts.size(); ++k)
-      Looks::AddShape(scene, parts, fmt::format("SecretPart_{}", k), PrimitiveMesh::RoundedBox, Looks::SecretPart(),
-                      gate.SecretParts[k] + glm::vec3(0.0f, SECRET_PART_HEIGHT * 0.5f, 0.0f),
-                      {0.5f, SECRET_PART_HEIGHT, 0.5f});
-  }
-}
-
-void BuildFloor(Scene& scene, Node* parent, const LevelFile::Floor& floor, std::size_t index) {
-  Node* node =
-      Placed(scene, parent, fmt::format("{}_{}", floor.Passive ? "FloorPassiveMoney" : "Floor", index), floor.Position);
-  node->AddComponent<Interactable>();
-  const glm::vec3 size{floor.Columns * Geo::COLUMN_SPACING, 0.04f, floor.Rows * Geo::ROW_SPACING};
-  Looks::AddShape(scene, node, "Plate", PrimitiveMesh::Box, Looks::FloorOf(floor.Type, floor.Passive),
-                  {0.0f, 0.02f, 0.0f}, size);
-  if (floor.Type == SlotType::Plus || floor.Type == SlotType::Minus)
-    Looks::AddLabel(scene, node, "EffectText",
-                    (floor.Type == SlotType::Plus ? "+" : "-") + std::to_string(floor.Effect),
-                    {0.0f, 0.3f, -size.z * 0.5f - 0.4f}, 0.5f);
-  Node* slots = Child(scene, node, "Slots");
-  for (std::size_t k = 0; k < floor.Slots.size(); ++k) Placed(scene, slots, fmt::format("Slot_{}", k), floor.Slots[k]);
-}
-
-void BuildObstacle(Scene& scene, Node* parent, const LevelFile::Obstacle& obstacle, std::size_t index) {
-  const glm::vec3& s = obstacle.Size;
-  switch (obstacle.Kind) {
-    case LevelFile::ObstacleKind::Knife: {
-      Node* node = Placed(scene, parent, fmt::format("Obstacle_{}", index), obstacle.Position);
-      node->AddComponent<Interactable>();
-      Looks::AddShape(scene, node, "Base", PrimitiveMesh::RoundedBox, Looks::Block(), {0.0f, 0.15f, 0.0f},
-                      {0.8f, 0.3f, 0.8f});
-      // The blade turns about its own x axis, centred on its hub.
-      Node* knife = Child(scene, node, "Knife", {0.0f, s.y * 0.5f, 0.0f});
-      AddVolume(knife, s, glm::vec3(0.0f), LAYERS::OBSTACLE);
-      Looks::AddShape(scene, knife, "Blade", PrimitiveMesh::Box, Looks::Steel(), glm::vec3(0.0f),
-                      {s.x, s.y, s.z * 0.25f});
-      Looks::AddShape(scene, knife, "Blade2", PrimitiveMesh::Box, Looks::Steel(), glm::vec3(0.0f),
-                      {s.x, s.y * 0.25f, s.z});
-      break;
-    }
-    case LevelFile::ObstacleKind::Saw: {
-      // Not level furniture: its volume breaks the machine on its own.
-      Node* node = Placed(scene, parent, fmt::format("SawStatic_{}", index), obstacle.Position);
-      Node* blade = Child(scene, node, "Blade", {0.0f, s.y * 0.5f, 0.0f});
-      AddVolume(blade, s, glm::vec3(0.0f), LAYERS::OBSTACLE);
-      Node* disc = Looks::AddShape(scene, blade, "Disc", PrimitiveMesh::Cylinder, Looks::Steel(), glm::vec3(0.0f),
-                                   {s.y, s.x, s.z});
-      disc->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
-      break;
-    }
-    case LevelFile::ObstacleKind::Block: {
-      Node* node = Placed(scene, parent, fmt::format("Block_{}", index), obstacle.Position);
-      AddVolume(node, s, {0.0f, s.y * 0.5f, 0.0f}, LAYERS::OBSTACLE);
-      Looks::AddShape(scene, node, "Mesh", PrimitiveMesh::RoundedBox, Looks::Block(), {0.0f, s.y * 0.5f, 0.0f}, s);
-      break;
-    }
-  }
-}
-
-void BuildTrampoline(Scene& scene, Node* parent, const LevelFile::Trampoline& trampoline, std::size_t index) {
-  Node* node = Placed(scene, parent, fmt::format("Trampoline_{}", index), trampoline.Position);
-  node->AddComponent<Interactable>();
-  node->SetTag(TAGS::TRAMPOLINE);
-  AddVolume(node, {2.3f, 0.6f, 2.0f}, {0.0f, 0.3f, 0.0f}, 0);
-  // Rest and thrown poses; a positive trampoline throws back, a negative one forward.
-  Child(scene, node, "GreenIdleTransform");
-  Child(scene, node, "RedIdleTransform");
-  Child(scene, node, "GreenActiveTransform", {0.0f, 0.6f, -0.4f})->SetLocalEulerAngles({-25.0f, 0.0f, 0.0f});
-  Child(scene, node, "RedActiveTransform", {0.0f, 0.6f, 0.4f})->SetLocalEulerAngles({25.0f, 0.0f, 0.0f});
-  const bool positive = trampoline.Type == TrampolineType::Positive;
-  Node* green = Looks::AddShape(scene, node, "Green", PrimitiveMesh::RoundedBox, Looks::TrampolineGreen(),
-                                {0.0f, 0.15f, 0.0f}, {2.2f, 0.3f, 1.9f});
-  Node* red = Looks::AddShape(scene, node, "Red", PrimitiveMesh::RoundedBox, Looks::TrampolineRed(),
-                              {0.0f, 0.15f, 0.0f}, {2.2f, 0.3f, 1.9f});
-  green->SetActive(positive);
-  red->SetActive(!positive);
-}
-
-void BuildEnemyPipe(Scene& scene, Node* parent, const LevelFile::EnemyPipe& pipe, std::size_t index) {
-  Node* node = Placed(scene, parent, fmt::format("EnemyPipe_{}", index), pipe.Position);
-  node->AddComponent<Interactable>();
-  Node* scale = Child(scene, node, "ScaleTransform");
-  Looks::AddShape(scene, scale, "Pipe", PrimitiveMesh::Cylinder, Looks::EnemyPipe(), {0.0f, 1.6f, 0.0f},
-                  {1.3f, 3.2f, 1.3f});
-  Looks::AddShape(scene, scale, "Mouth", PrimitiveMesh::Cylinder, Looks::EnemyPipe(), {0.0f, 0.15f, -0.9f},
-                  {1.8f, 0.3f, 1.8f});
-  // Banknotes that touch this volume are sucked in along the waypoints.
-  Node* volume = Child(scene, node, "Volume", {0.0f, 0.0f, -0.9f});
-  volume->SetTag(TAGS::ENEMY_PIPE);
-  AddVolume(volume, {1.8f, 1.0f, 1.8f}, {0.0f, 0.5f, 0.0f}, 0);
-  Child(scene, node, "Zero", {0.0f, 0.3f, -0.9f});
-  Child(scene, node, "First", {0.0f, 1.4f, -0.6f});
-  Child(scene, node, "Second", {0.0f, 3.0f, -0.2f});
-  Child(scene, node, "Third", {0.0f, 3.4f, 0.0f});
-  Child(scene, node, "Fourth", {0.0f, 2.2f, 0.0f});
-  Node* canvas = Child(scene, node, "CanvasObject", {0.0f, 4.2f, 0.0f});
-  Looks::AddLabel(scene, canvas, "Label", "-$", glm::vec3(0.0f), 0.6f);
-}
-
-void BuildMovingPlatform(Scene& scene, Node* parent, const LevelFile::MovingPlatform& platform, std::size_t index) {
-  Node* node = Placed(scene, parent, fmt::format("MovingPlatform_{}", index), platform.Position);
-  node->AddComponent<MovingPlatform>()->MoveType = platform.MoveType;
-  Node* body = Child(scene, node, "Body");
-  AddVolume(body, platform.Size, {0.0f, platform.Size.y * 0.5f, 0.0f}, LAYERS::OBSTACLE);
-  Looks::AddShape(scene, body, "Mesh", PrimitiveMesh::RoundedBox, Looks::Platform(),
-                  {0.0f, platform.Size.y * 0.5f, 0.0f}, platform.Size);
-}
+using namespace LevelNodes;
+using namespace FurnitureBuilders;
 
 void BuildMilestone(Scene& scene, Node* parent, const LevelFile::Milestone& data, std::size_t index) {
   Node* node = Placed(scene, parent, fmt::format("Milestone_{}", index), {0.0f, 0.0f, data.Z});
