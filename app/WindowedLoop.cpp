@@ -4,10 +4,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <fmt/format.h>
+
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "platform/core/Scene.h"
 #include "platform/desktop/DebugOverlay.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -19,6 +23,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/ui/UIEventSystem.h"
 #include "scene/GameSession.h"
+#include "tools/DebugConsole.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // System libraries behind the window (D-Bus, X11, Mesa) keep allocations until
@@ -65,6 +70,37 @@ bool EditKey(SDL_Keycode key, engine::UIKey& out) {
   }
 }
 
+// The testers' console as rows of the overlay's options window.
+std::vector<engine::DebugOverlayRow> ConsoleRows(DebugConsole& console) {
+  std::vector<engine::DebugOverlayRow> rows;
+  for (const DebugOption* option : console.Options()) {
+    engine::DebugOverlayRow& row = rows.emplace_back();
+    row.Label = option->Label();
+    row.Step = option->Increment;
+    const std::string name = option->Name;
+    switch (option->Type) {
+      case DebugOption::Kind::Float:
+        row.Type = engine::DebugOverlayRow::Kind::Float;
+        row.Get = [&console, name] { return console.GetFloat(name); };
+        row.Set = [&console, name](float v) { console.SetFloat(name, v); };
+        break;
+      case DebugOption::Kind::Int:
+        row.Type = engine::DebugOverlayRow::Kind::Int;
+        row.Get = [&console, name]() -> std::optional<float> {
+          const std::optional<int> v = console.GetInt(name);
+          return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
+        };
+        row.Set = [&console, name](float v) { console.SetInt(name, static_cast<int>(v)); };
+        break;
+      case DebugOption::Kind::Action:
+        row.Type = engine::DebugOverlayRow::Kind::Button;
+        row.Press = [&console, name] { console.Invoke(name); };
+        break;
+    }
+  }
+  return rows;
+}
+
 engine::UIEventSystem* UiOf(GameSession& session) {
   engine::Scene* s = session.ActiveScene();
   return s ? s->FindSystem<engine::UIEventSystem>() : nullptr;
@@ -87,10 +123,14 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
                             const std::function<int(const GameSession&, double wallSeconds)>& finish) {
   WindowedOutcome outcome;
   const bool screenshotRun = !cl.Screenshot.empty();
+  // An autoplayed run that saves its stages plays at the fixed step, as fast as
+  // it can draw, so that its pictures repeat.
+  const bool stageShots = cl.Autoplay && !cl.ScreenshotDir.empty();
+  const bool fixedStep = screenshotRun || stageShots;
 
   engine::DesktopWindow window;
   engine::WindowOptions wo;
-  wo.VSync = !screenshotRun;  // a screenshot run goes as fast as it can draw
+  wo.VSync = !fixedStep;  // a screenshot run goes as fast as it can draw
   if (!window.Open(wo, outcome.Reason)) return outcome;
   engine::FrameRenderer renderer;
   std::string error;
@@ -111,6 +151,12 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
   engine::Haptics::Instance().Install(&rumble);
   engine::DebugOverlay overlay;
   if (!overlay.Init(window.Handle(), window.Context())) spdlog::info("debug overlay unavailable");
+  // The options page shows once the game has started the console ("IsTovrinOn").
+  DebugConsole& console = DebugConsole::Instance();
+  overlay.OptionRows = ConsoleRows(console);
+  overlay.OptionsShown = [&console] { return console.IsStarted(); };
+  overlay.OnOpened = [&console] { console.OpenPage(); };
+  overlay.OnClosed = [&console] { console.ClosePage(); };
   SDL_StopTextInput();
 
   GameSession::Options opts;
@@ -118,6 +164,9 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
   opts.Seed = cl.Seed;
   GameSession session(opts);
   engine::PointerInput pointers;
+  Autopilot pilot(cl.Seed);
+  std::string shotStage;
+  int stageShotCount = 0;
   std::vector<std::uint8_t> pixels;
 
   const double secondsLimit = cl.Seconds.value_or(screenshotRun ? DEFAULT_SCREENSHOT_SECONDS : 0.0);
@@ -189,9 +238,10 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
 
     if (ui) ui->SetScreenSize(glm::vec2(drawable));
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = screenshotRun ? static_cast<float>(cl.FixedStep) : static_cast<float>((now - last) * tick);
+    const float dt = fixedStep ? static_cast<float>(cl.FixedStep) : static_cast<float>((now - last) * tick);
     last = now;
     session.Frame(dt);
+    if (cl.Autoplay) pilot.Step(session);
 
     int targetFps = 60;
     if (const engine::Scene* s = session.ActiveScene()) {
@@ -204,6 +254,13 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
     // A scene that became active during the frame learns the size before it is drawn.
     if (engine::UIEventSystem* now = UiOf(session); now && now != ui) now->SetScreenSize(glm::vec2(drawable));
     renderer.Render(session.ActiveScene(), drawable);
+    if (stageShots && pilot.Stage() != shotStage && !pilot.Stage().empty()) {
+      shotStage = pilot.Stage();
+      const std::string path =
+          (std::filesystem::path(cl.ScreenshotDir) / fmt::format("stage_{:02}_{}.png", ++stageShotCount, shotStage))
+              .string();
+      if (SaveFrame(renderer, path, pixels)) spdlog::info("stage screenshot saved to {}", path);
+    }
     if (saveShot) {
       const std::string path = engine::Screenshot::NextPath(shotFolder);
       if (SaveFrame(renderer, path, pixels)) spdlog::info("screenshot saved to {}", path);
@@ -224,7 +281,7 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
     if (timeUp) running = false;
     if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) running = false;
 
-    if (!window.VSync() && !screenshotRun && targetFps > 0) {
+    if (!window.VSync() && !fixedStep && targetFps > 0) {
       // No vsync from the driver: hold the frame rate the game asked for.
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) * tick;
       const double wait = 1.0 / targetFps - spent;

@@ -79,6 +79,11 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
                      {"SwipeSpeed", rc.GetSwipeSpeed()}};
     }
   }
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (const GameSession::LevelResult& result : session.LevelResults())
+    levels.push_back({{"level", result.Level}, {"reward", result.Reward}, {"end_multiplier", result.EndMultiplier},
+                      {"coins", result.Coins}});
+  r["levels"] = levels;
   r["warnings_logged"] = engine::LoggedWarnings();
   nlohmann::ordered_json counts = nlohmann::ordered_json::object();
   for (const auto& [event, n] : engine::AnalyticsSink::Instance().Counts()) counts[event] = n;
@@ -109,7 +114,7 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
   // Headless: sounds are recorded, not heard.
   engine::RecordingAudioOutput audio;
   engine::AudioOutput::Install(&audio);
-  Autopilot pilot;
+  Autopilot pilot(cl.Seed);
 
   const auto wallStart = std::chrono::steady_clock::now();
   if (!session.Start()) {
@@ -121,11 +126,20 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
   // With neither limit given, run one level but never forever.
   const int levelLimit = cl.Levels.value_or(cl.Seconds ? 0 : 1);
   const double secondsLimit = cl.Seconds.value_or(cl.Levels ? 24.0 * 3600.0 : 900.0);
+  // A chain of panels that never reaches the main menu must not hold the run.
+  constexpr double MAX_PANEL_SECONDS = 120.0;
+  double finishedAt = -1.0;
   while (session.SimulatedSeconds() + 1e-9 < secondsLimit) {
     session.Frame(step);
     audio.Advance(step);
     if (cl.Autoplay) pilot.Step(session);
-    if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) break;
+    if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) {
+      // The autopilot sees the level through its panels to the main menu, so
+      // the reward is paid and saved before the run ends.
+      if (!cl.Autoplay) break;
+      if (finishedAt < 0.0) finishedAt = session.SimulatedSeconds();
+      if (pilot.Stage() == "main_menu" || session.SimulatedSeconds() - finishedAt > MAX_PANEL_SECONDS) break;
+    }
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const int rc = FinishRun(session, cl, wall);

@@ -6,14 +6,18 @@
 
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "level/LevelEnd.h"
+#include "level/LevelManager.h"
+#include "save/PlayerManager.h"
 #include "scene/GameScene.h"
+#include "tools/SceneReload.h"
 
 namespace fs = std::filesystem;
 
 GameSession::GameSession(Options options) : mOptions(std::move(options)) {}
 
 GameSession::~GameSession() {
-  mLevelCompletedSub.Unsubscribe();
+  mGameSubs.Clear();
   mGame = nullptr;
 }
 
@@ -42,9 +46,29 @@ bool GameSession::Start() {
 }
 
 void GameSession::OnSceneActivated(engine::Scene& scene) {
-  mLevelCompletedSub.Unsubscribe();
+  mGameSubs.Clear();
   mGame = GameScene::Find(scene);
-  if (mGame) mLevelCompletedSub = mGame->OnLevelCompleted.Subscribe([this] { ++mLevelsCompleted; });
+  if (!mGame) return;
+  mGameSubs += mGame->OnStartGame.Subscribe([this] {
+    mCollectingReward = false;
+    mPlayingLevel = mGame->PlayerManager ? mGame->PlayerManager->GetLevelNumber() : 0;
+  });
+  mGameSubs += mGame->OnLevelCompleted.Subscribe([this] {
+    ++mLevelsCompleted;
+    LevelResult result;
+    result.Level = mPlayingLevel;
+    if (mGame->LevelManager && mGame->LevelManager->LevelEndObject)
+      result.EndMultiplier = mGame->LevelManager->LevelEndObject->Multiplier;
+    if (mGame->PlayerManager) result.Coins = mGame->PlayerManager->GetTotalCoinCount();
+    mLevelResults.push_back(result);
+    mCollectingReward = true;
+  });
+  if (mGame->PlayerManager)
+    mGameSubs += mGame->PlayerManager->OnCoinCountChanged.Subscribe([this](int change) {
+      if (!mCollectingReward || mLevelResults.empty()) return;
+      if (change > 0) mLevelResults.back().Reward += change;
+      mLevelResults.back().Coins = mGame->PlayerManager->GetTotalCoinCount();
+    });
 }
 
 void GameSession::Frame(float dt) {
@@ -54,6 +78,10 @@ void GameSession::Frame(float dt) {
     ++mFrames;
   }
   // Scene switches happen between frames, never inside one.
+  if (engine::Scene* s = mScenes.Active(); s && SceneReload::Take(*s)) {
+    const std::string name = s->Name();  // the scene goes away while it loads again
+    mScenes.LoadScene(name);
+  }
   mScenes.Pump();
 }
 

@@ -15,6 +15,16 @@ class GameManager;
 
 class GameSession {
  public:
+  // What one completed level paid: the level number played, the level-end
+  // multiplier reached and the coins paid out from the completion until the
+  // next run starts (spending in between is not subtracted), and the balance then.
+  struct LevelResult {
+    int Level = 0;
+    float EndMultiplier = 1.0f;
+    int Reward = 0;
+    int Coins = 0;  // the balance once the reward is paid
+  };
+
   struct Options {
     std::string AssetsDir;  // folder holding scene.json and levels/
     std::uint64_t Seed = engine::Random::DEFAULT_SEED;
@@ -35,6 +45,7 @@ class GameSession {
   GameManager* Game() const { return mGame; }
   bool InGameScene() const { return mGame != nullptr; }
   int LevelsCompleted() const { return mLevelsCompleted; }
+  const std::vector<LevelResult>& LevelResults() const { return mLevelResults; }
   std::int64_t Frames() const { return mFrames; }
   double SimulatedSeconds() const { return mSimulatedSeconds; }
   const std::vector<std::string>& SettingsProblems() const { return mSettingsProblems; }
@@ -50,8 +61,11 @@ class GameSession {
   std::vector<std::string> mLevelProblems;
   engine::SceneManager mScenes;
   GameManager* mGame = nullptr;
-  engine::Subscription mLevelCompletedSub;
+  engine::SubscriptionList mGameSubs;
   int mLevelsCompleted = 0;
+  std::vector<LevelResult> mLevelResults;
+  int mPlayingLevel = 0;
+  bool mCollectingReward = false;
   std::int64_t mFrames = 0;
   double mSimulatedSeconds = 0.0;
 };

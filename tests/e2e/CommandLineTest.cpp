@@ -10,35 +10,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/Cli.h"
+
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Result {
-  int Status = -1;
-  std::string Output;
-};
-
-Result RunCli(const std::string& args) {
-  const std::string cmd = std::string(CASHPRESS_BINARY) + " " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.Output += buf.data();
-  const int st = pclose(p);
-  r.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("cashpress-e2e-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-}  // namespace
+using cli::Result;
+using cli::TempDir;
+const auto RunCli = cli::Run;
 
 TEST(CommandLine, HelpListsTheFlagsAndExitsZero) {
   const Result r = RunCli("--help");

@@ -1,7 +1,10 @@
 // The binary in a window under the display scripts/test provides, and without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "VisualSupport.h"
 
@@ -93,5 +96,39 @@ TEST(WindowedBinary, AScreenshotThatCannotBeTakenFails) {
     EXPECT_EQ(r.Status, c.Status) << c.Args << "\n" << r.Output;
     EXPECT_NE(r.Output.find(c.Says), std::string::npos) << r.Output;
     EXPECT_FALSE(fs::exists(shot));
+  }
+}
+
+TEST(WindowedBinary, AnAutoplayedLevelSavesAPictureOfEveryStage) {
+  if (!visual::HasDisplay()) GTEST_SKIP() << "no display";
+  const std::string data = visual::TempDir("stages-data");
+  const std::string shots = visual::OutputDir() + "/stages";
+  fs::remove_all(shots);
+  fs::create_directories(shots);
+  const auto r = visual::RunBinary("--autoplay --seed 3 --levels 1 --screenshot-dir " + shots + " --data-dir " + data,
+                                   "SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  EXPECT_NE(r.Output.find("levels completed 1"), std::string::npos) << r.Output;
+
+  // One picture per stage, in the order the level went through them.
+  std::vector<std::string> stages;
+  for (const auto& entry : fs::directory_iterator(shots)) stages.push_back(entry.path().filename().string());
+  std::sort(stages.begin(), stages.end());
+  auto index = [&](const std::string& stage) {
+    for (std::size_t i = 0; i < stages.size(); ++i)
+      if (stages[i].find("_" + stage + ".png") != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  for (const char* stage : {"main_menu", "run", "milestone", "level_end", "Finish"})
+    EXPECT_GE(index(stage), 0) << stage << " missing among " << ::testing::PrintToString(stages);
+  EXPECT_LT(index("main_menu"), index("run"));
+  EXPECT_LT(index("run"), index("milestone"));
+  EXPECT_LT(index("milestone"), index("level_end"));
+  EXPECT_LT(index("level_end"), index("Finish"));
+  // Each is a drawn frame of the game, not a blank one.
+  for (const std::string& name : stages) {
+    Picture p;
+    ASSERT_TRUE(visual::LoadPng(shots + "/" + name, p)) << name;
+    EXPECT_GT(p.LuminanceSpread(), 0.05f) << name;
   }
 }
