@@ -21,6 +21,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/WorldText.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/TextGraphic.h"
 #include "platform/ui/UIEventSystem.h"
 #include "runner/Player.h"
 #include "save/PlayerManager.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr const char* PLAY = "MainMenu/ButtonPlay";
 // A person takes a moment between looking and pressing again.
 constexpr int COOLDOWN_FRAMES = 30;
+constexpr int IDLE_FRAMES = 6;
 constexpr int MAX_UPGRADES_PER_VISIT = 6;
 // How often a whim says yes to watching an advertisement for more.
 constexpr float CLAIM_CHANCE = 0.5f;
@@ -44,12 +46,13 @@ constexpr std::array<float, 5> LANES{-2.875f, -1.15f, 0.0f, 1.15f, 2.875f};
 // The path of a UI node from its panel ("Finish/ButtonClaim").
 std::string PathOf(const engine::Node* node) {
   std::string path;
-  for (const engine::Node* n = node; n && n->Parent(); n = n->Parent()) {
-    if (!n->Parent()->Parent()) break;  // the canvas node
+  // Up to, not including, the canvas node at the top.
+  for (const engine::Node* n = node; n && n->Parent(); n = n->Parent())
     path = path.empty() ? n->Name() : n->Name() + "/" + path;
-  }
   return path;
 }
+
+int Coins(const GameManager& gm) { return gm.PlayerManager ? gm.PlayerManager->GetTotalCoinCount() : 0; }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -63,6 +66,39 @@ void Controls(const engine::Node* node, std::vector<const engine::Node*>& out) {
   if (!node->ActiveSelf()) return;
   if (const auto* s = node->GetComponent<engine::Selectable>(); s && s->Interactable) out.push_back(node);
   for (const engine::Node* child : node->Children()) Controls(child, out);
+}
+
+// A price as the screen shows it ("$1.5K", "250"); negative when unreadable.
+double ShownPrice(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  if (i >= text.size()) return -1.0;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str() + i, &end);
+  if (end && *end) {
+    const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(*end)));
+    v *= unit == 'K' ? 1e3 : unit == 'M' ? 1e6 : unit == 'B' ? 1e9 : 1.0;
+  }
+  return v;
+}
+
+// The price label of an upgrade card, when it shows one (a card at its
+// maximum level hides it).
+const engine::TextGraphic* PriceLabel(const engine::Node* node) {
+  if (!node->ActiveSelf()) return nullptr;
+  if (node->Name() == "CostText") return node->GetComponent<engine::TextGraphic>();
+  for (const engine::Node* child : node->Children())
+    if (const engine::TextGraphic* t = PriceLabel(child)) return t;
+  return nullptr;
+}
+
+// Whether a person reading the card would press it: it shows a price the
+// balance covers.
+bool Affordable(const engine::Node* card, int coins) {
+  const engine::TextGraphic* label = PriceLabel(card);
+  if (!label) return false;
+  const double price = ShownPrice(label->GetText());
+  return price >= 0.0 && price <= static_cast<double>(coins);
 }
 
 // The value a gate caption promises: "+2" is 2, "-1" is -1, "x1.6" is 1.6; 0 when unreadable.
@@ -122,7 +158,9 @@ void Autopilot::Step(GameSession& session) {
   if (!gm || !scene) return;
   auto& ui = scene->GetSystem<engine::UIEventSystem>();
   Player* player = gm->PlayerManager ? gm->PlayerManager->CurrentPlayer : nullptr;
+  const std::string before = mStage;
   UpdateStage(*gm, player);
+  if (mStage != before) spdlog::info("Autopilot : sees {} at {:.1f} s", mStage, session.SimulatedSeconds());
 
   const bool running = player && (player->CanMoveHorizontal || player->MiniGameActive);
   if (running) {
@@ -134,7 +172,8 @@ void Autopilot::Step(GameSession& session) {
     --mCooldownFrames;
     return;
   }
-  DriveMenus(ui, *gm);
+  // Nothing to press yet: look again in a moment rather than every frame.
+  if (!DriveMenus(ui, *gm)) mCooldownFrames = IDLE_FRAMES;
 }
 
 void Autopilot::UpdateStage(GameManager& gm, const Player* player) {
@@ -185,8 +224,7 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
     // Upgrades on the way out come first, then the way on.
     if (id == Panels::LevelEndIncrementalPanel && mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
       for (const engine::Node* c : controls) {
-        const std::string& name = c->Name();
-        if (IsRewarded(name) || Contains(name, "Continue") || Contains(name, "Close")) continue;
+        if (IsRewarded(c->Name()) || !Affordable(c, Coins(gm))) continue;
         if (Press(ui, PathOf(c))) {
           ++mUpgradesThisVisit;
           return true;
@@ -222,7 +260,7 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
     const int start = controls.empty() ? 0 : mRandom.Range(0, static_cast<int>(controls.size()));
     for (std::size_t k = 0; k < controls.size(); ++k) {
       const engine::Node* c = controls[(static_cast<std::size_t>(start) + k) % controls.size()];
-      if (IsRewarded(c->Name())) continue;
+      if (IsRewarded(c->Name()) || !Affordable(c, Coins(gm))) continue;
       if (Press(ui, PathOf(c))) {
         ++mUpgradesThisVisit;
         return true;

@@ -1,5 +1,5 @@
 #pragma once
-// Base of the level furniture the level drives: gates, knives, floors,
+// Base of the level furniture the level drives: gates, knives, saws, floors,
 // trampolines and enemy pipes. The level finds every Interactable below its
 // node, initialises each once, activates each when the level is activated and
 // deactivates each when it is deactivated. Here the hooks do nothing; each kind

@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "level/HighScore.h"
 #include "level/Level.h"
+#include "level/LevelEndGate.h"
 #include "level/LevelEndStep.h"
 #include "level/LevelManager.h"
 #include "platform/core/Scene.h"
@@ -87,7 +88,13 @@ void LevelEnd::GenerateLevelEnd() {
     step->Number = i;
     step->Health += StepValue(i);
     step->Initialize(GetGameManager());
-    if (previous) previous->NextStep = step;
+    if (previous) {
+      previous->NextStep = step;
+      // Each lane's gate hands its stripes on to the gate in the same lane.
+      const std::size_t lanes = std::min(previous->LevelEndGates.size(), step->LevelEndGates.size());
+      for (std::size_t lane = 0; lane < lanes; ++lane)
+        previous->LevelEndGates[lane]->NextGate = step->LevelEndGates[lane];
+    }
     mSteps.push_back(step);
     previous = step;
   }
@@ -103,6 +110,12 @@ void LevelEnd::GenerateLevelEnd() {
   finish->LevelEnd = this;
   finish->Number = StepCount;
   finish->Health += FINISH_STEP_HEALTH;
+  // The finish is not set up like a step: its gates only need to know whom to
+  // tell that the run is over.
+  for (LevelEndGate* gate : finish->LevelEndGates) {
+    gate->FinishStep = true;
+    gate->LevelEnd = this;
+  }
   if (previous) previous->NextStep = finish;
   mSteps.push_back(finish);
 }

@@ -1,8 +1,11 @@
 #include "level/LevelEndStep.h"
 
+#include "config/RemoteConfigManager.h"
+#include "core/GameManager.h"
 #include "core/NumberFormat.h"
 #include "level/LevelEnd.h"
-#include "platform/physics/Collider.h"
+#include "level/LevelEndGate.h"
+#include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
 
@@ -13,12 +16,8 @@ void LevelEndStep::Initialize(GameManager* gameManager) {
 }
 
 void LevelEndStep::Reset() {
-  // The finish step has no game manager and no prices to draw.
   if (GetGameManager()) RandomizeGates();
   ResetGates();
-  if (MultiplierCollider) MultiplierCollider->SetEnabled(true);
-  if (MultiplierMesh) MultiplierMesh->GetNode()->SetActive(true);
-  if (MultiplierText) MultiplierText->GetNode()->SetActive(true);
 }
 
 void LevelEndStep::SetColor(const glm::vec4& c) {
@@ -35,23 +34,60 @@ void LevelEndStep::SetText(float value) {
   if (MultiplierText) MultiplierText->SetText(MultiplierLabel(value));
 }
 
-void LevelEndStep::GiveMultiplier() {
-  if (!LevelEnd) return;
-  LevelEnd->UpdateMultiplier(Multiplier, Number);
-  LevelEnd->CheckLevelEndHighScore();
+bool LevelEndStep::IsVaried(int number, int randomizationStartIndex) {
+  const int every = randomizationStartIndex + 1;
+  if (randomizationStartIndex == 0 || number + 1 == 0 || every == 0) return false;
+  return (number + 1) % every == 0;
 }
 
-void LevelEndStep::OnPassed() {
-  if (FinishStep) {
-    if (LevelEnd) LevelEnd->OnLevelEndFinished();
+int LevelEndStep::VariedPrice(int health, Variant variant, int drawnGate, int index) {
+  const bool drawn = index == drawnGate;
+  switch (variant) {
+    case Variant::OneCheaper:
+      return drawn ? static_cast<int>(static_cast<float>(health) * 0.75f) : health;
+    case Variant::OneDearer:
+      return drawn ? static_cast<int>(static_cast<float>(health) * 1.25f) : health;
+    case Variant::OneFree:
+      return drawn ? 0 : health;
+    case Variant::OnlyOne:
+      return drawn ? health : 0;
+    case Variant::COUNT:
+      break;
+  }
+  return health;
+}
+
+void LevelEndStep::RandomizeGates() {
+  GameManager* gm = GetGameManager();
+  if (!gm || LevelEndGates.empty()) return;
+  const int r = gm->RemoteConfigManager ? gm->RemoteConfigManager->GetLevelEndRandomizationStartIndex() : 0;
+  const int count = static_cast<int>(LevelEndGates.size());
+  if (!IsVaried(Number, r)) {
+    for (LevelEndGate* gate : LevelEndGates) gate->SetDefaultHealth(Health);
     return;
   }
-  GiveMultiplier();
-  if (MultiplierMesh) MultiplierMesh->GetNode()->SetActive(false);
-  if (MultiplierText) MultiplierText->GetNode()->SetActive(false);
+  engine::Random& rng = GetScene()->Rng();
+  const auto variant = static_cast<Variant>(rng.Range(0, static_cast<int>(Variant::COUNT)));
+  const int drawn = rng.Range(0, count);
+  for (int i = 0; i < count; ++i)
+    LevelEndGates[static_cast<std::size_t>(i)]->SetDefaultHealth(VariedPrice(Health, variant, drawn, i));
 }
 
-void LevelEndStep::OnInteract() {
-  if (FinishStep) return;
-  GiveMultiplier();
+void LevelEndStep::InitializeGates() {
+  if (LevelEndGates.empty()) return;
+  RandomizeGates();
+  for (LevelEndGate* gate : LevelEndGates) {
+    for (engine::MeshRenderer* r : {gate->UpBg, gate->Sticks, gate->Glass, gate->MultiplierMesh})
+      if (r) r->SetColor(engine::ColorProperty::Color, Color);
+    gate->Color = Color;
+    gate->SetText(Multiplier);
+    gate->Multiplier = Multiplier;
+    gate->Number = Number;
+    gate->LevelEnd = LevelEnd;
+    gate->Initialize(GetGameManager());
+  }
+}
+
+void LevelEndStep::ResetGates() {
+  for (LevelEndGate* gate : LevelEndGates) gate->Reset();
 }

@@ -436,7 +436,8 @@ Level* Machine::ActiveLevel() const {
 void Machine::ActivateDoublePress() {
   if (IsDoublePressActive) return;
   IsDoublePressActive = true;
-  if (Level* level = ActiveLevel()) level->ActivateDoublePress();
+  mDoublePressLevel = ActiveLevel();
+  if (mDoublePressLevel) mDoublePressLevel->ActivateDoublePress();
   ShowDoublePressObjects(true);
   SetStartMoney();
   engine::Node* node = GetNode();
@@ -446,7 +447,9 @@ void Machine::ActivateDoublePress() {
 void Machine::DeactivateDoublePress() {
   if (!IsDoublePressActive) return;
   IsDoublePressActive = false;
-  if (Level* level = ActiveLevel()) level->DeactivateDoublePress();
+  Level* level = mDoublePressLevel ? mDoublePressLevel : ActiveLevel();
+  mDoublePressLevel = nullptr;
+  if (level) level->DeactivateDoublePress();
   ShowDoublePressObjects(false);
   SetStartMoney();
   engine::Node* node = GetNode();

@@ -119,4 +119,7 @@ class Machine : public CustomBehaviour {
 
   engine::Tween mTween;
   bool mDisplayAnim = false;
+  // The level that was active when the double press started: its end lowers
+  // that level's prices again, even when the next level is active by then.
+  Level* mDoublePressLevel = nullptr;
 };

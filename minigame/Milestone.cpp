@@ -85,20 +85,28 @@ int Milestone::CalculateLevelValue(int level) const {
   return static_cast<int>(std::min(raised, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
-void Milestone::Reset() {
+int Milestone::StartLevel() const {
   int startLevel = 0;
   if (mGameManager && mGameManager->JsonConverter)
     startLevel = mGameManager->JsonConverter->PlayerData.MoneyGunStartLevel;
-  mCurrentLevel = std::clamp(startLevel, 0, Constants::MAX_MONEY_GUN_START_LEVEL);
+  return std::clamp(startLevel, 0, Constants::MAX_MONEY_GUN_START_LEVEL);
+}
+
+float Milestone::StartValue() const {
+  // A start level past the list has no threshold of its own: the silo starts at
+  // the last one listed rather than at the never-reached mark, which would
+  // otherwise count as reaching every level up to the top.
+  const int listed = std::min(StartLevel(), std::max(SiloListCount() - 1, 0));
+  return static_cast<float>(CalculateLevelValue(listed));
+}
+
+void Milestone::Reset() {
+  mCurrentLevel = StartLevel();
   if (Silo) Silo->SetLevel(mCurrentLevel);
   if (Chest) Chest->SetLevel(mCurrentLevel + 1);
   if (MoneyGun) MoneyGun->SetLevel(mCurrentLevel + 1);
   SetBarLevel(mCurrentLevel);
-  // A start level past the list has no threshold of its own: the silo starts at
-  // the last one listed rather than at the never-reached mark, which would
-  // otherwise count as reaching every level up to the top.
-  const int listed = std::min(mCurrentLevel, std::max(SiloListCount() - 1, 0));
-  Value = static_cast<float>(CalculateLevelValue(listed));
+  Value = StartValue();
   UpdateValue(0.0f, false);
 }
 
@@ -300,14 +308,22 @@ void Milestone::DeActivate() {
 
 void Milestone::SetForReUse() { MoveGunToRest(); }
 
-void Milestone::ActivateDoublePress() {
-  mIsDoublePressActive = true;
-  Reset();
-  UpdateValue(0.0f, false);
-}
+void Milestone::ActivateDoublePress() { SwitchDoublePress(true); }
 
-void Milestone::DeactivateDoublePress() {
-  mIsDoublePressActive = false;
+void Milestone::DeactivateDoublePress() { SwitchDoublePress(false); }
+
+void Milestone::SwitchDoublePress(bool on) {
+  // Only a switch changes anything: a double press that started during the
+  // run never raised this silo, so its end must not lower it either.
+  if (mIsDoublePressActive == on) return;
+  // The money already poured in stays in the silo; only the marks move. During
+  // a visit the gun keeps the level it reached until the visit ends.
+  const float poured = Value - StartValue();
+  mIsDoublePressActive = on;
+  if (mActivated) return;
   Reset();
-  UpdateValue(0.0f, false);
+  if (poured > 0.0f) {
+    Value += poured;
+    UpdateValue(0.0f, false);
+  }
 }

@@ -106,6 +106,11 @@ class Milestone : public CustomBehaviour, public IBankrollStackArea {
 
  private:
   void InitializeCustomOptions();
+  // The money gun's saved start level, and the silo money at which it begins.
+  int StartLevel() const;
+  float StartValue() const;
+  // Raises or lowers the marks, keeping the money poured in so far.
+  void SwitchDoublePress(bool on);
   float GetRewardedEffectValue() const;
   int SiloListCount() const;
   void RefreshRatio();

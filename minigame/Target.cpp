@@ -1,6 +1,7 @@
 #include "minigame/Target.h"
 
 #include "core/GameManager.h"
+#include "core/GameOptions.h"
 #include "platform/anim/Animator.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Image.h"
@@ -16,6 +17,11 @@ void Target::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
   mSubscriptions.Clear();
   mSubscriptions += gameManager->OnCountdownFinished.Subscribe([this] { mCountdownFinished = true; });
+  // Without a countdown the target is live from the start of the run.
+  mSubscriptions += gameManager->OnStartGame.Subscribe([this] {
+    const GameManager* gm = GetGameManager();
+    if (!gm->GameOptions || !gm->GameOptions->UseCountdown) mCountdownFinished = true;
+  });
   mSubscriptions += gameManager->OnGameFinished.Subscribe([this] { mCountdownFinished = false; });
   mSubscriptions += gameManager->OnLevelCompleted.Subscribe([this] { mCountdownFinished = false; });
   mSubscriptions += gameManager->OnLevelFailed.Subscribe([this] { mCountdownFinished = false; });

@@ -6,9 +6,6 @@
 #include "core/PoolManager.h"
 #include "core/enums/CameraTypes.h"
 #include "level/LevelManager.h"
-#include "minigame/CountdownController.h"
-#include "minigame/Swipe.h"
-#include "minigame/Tap.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -24,8 +21,10 @@
 #include "save/PlayerManager.h"
 #include "scene/levels/LevelBuilder.h"
 #include "scene/levels/LevelLoader.h"
+#include "scene/levels/LevelLooks.h"
 #include "scene/levels/LevelTemplates.h"
 #include "scene/templates/machine/MachineTemplates.h"
+#include "scene/templates/minigame/MechanicTemplates.h"
 #include "services/Confetti.h"
 #include "services/ConfettiTemplates.h"
 #include "services/CustomEventManager.h"
@@ -33,6 +32,7 @@
 #include "services/SoundManager.h"
 #include "services/VibrationsManager.h"
 #include "tools/DebuggingManager.h"
+#include "ui/CreativePanel.h"
 #include "ui/PanelBuilder.h"
 #include "ui/UIManager.h"
 
@@ -72,10 +72,7 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   options->UseMerge = go.UseMerge;
   options->UseLevelProgressionBar = go.UseLevelProgressionBar;
   options->ShowIncrementalInGame = go.ShowIncrementalInGame;
-  engine::Node* mechanics = scene.CreateNode("Mechanics", options->GetNode());
-  options->Mechanics.push_back(Child<Swipe>(scene, mechanics, "Swipe"));
-  options->Mechanics.push_back(Child<Tap>(scene, mechanics, "Tap"));
-  options->CountdownController = Child<CountdownController>(scene, options->GetNode(), "CountdownController");
+  MechanicTemplates::Build(scene, *options, settings);
   gm->GameOptions = options;
 
   gm->JsonConverter = Child<JsonConverter>(scene, root, "JsonConverter");
@@ -113,6 +110,11 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   gm->BoosterManager = Child<BoosterManager>(scene, root, "BoosterManager");
   gm->UIManager = Child<UIManager>(scene, root, "UIManager");
   PanelBuilder::Build(scene, *gm->UIManager);
+  // The capture tool recolours the two ground materials in place.
+  if (auto* creative = gm->UIManager->GetPanel<CreativePanel>(Panels::CreativePanel)) {
+    creative->Foreground = &LevelLooks::Ground();
+    creative->StartForeground = &LevelLooks::LevelEndGround();
+  }
   gm->Confetti = Child<Confetti>(scene, root, "Confetti");
   ConfettiTemplates::Fill(*gm->Confetti);
   // Bursts at both sides of the view, in front of the camera.

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -25,6 +26,45 @@ struct Reader {
       out = v.get<bool>();
     else
       Report(std::string(section) + "." + name, "expected true or false, got " + v.dump());
+  }
+  void Float(const Json& obj, const char* section, const char* name, float& out, float min, float max) {
+    if (!obj.contains(name)) return;
+    const Json& v = obj[name];
+    if (v.is_number() && v.get<double>() >= min && v.get<double>() <= max)
+      out = v.get<float>();
+    else
+      Report(std::string(section) + "." + name,
+             "expected a number from " + Number(min) + " to " + Number(max) + ", got " + v.dump());
+  }
+  void Vec3(const Json& obj, const char* section, const char* name, glm::vec3& out) {
+    if (!obj.contains(name)) return;
+    const Json& v = obj[name];
+    const bool ok =
+        v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); });
+    if (ok)
+      out = glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    else
+      Report(std::string(section) + "." + name, "expected three numbers [x, y, z], got " + v.dump());
+  }
+  void Text(const Json& obj, const char* section, const char* name, std::string& out) {
+    if (!obj.contains(name)) return;
+    const Json& v = obj[name];
+    if (v.is_string() && !v.get<std::string>().empty())
+      out = v.get<std::string>();
+    else
+      Report(std::string(section) + "." + name, "expected a non-empty text, got " + v.dump());
+  }
+  static std::string Number(float f) {
+    std::ostringstream os;
+    os << f;
+    return os.str();
+  }
+  // A section that is present must be an object.
+  const Json* Section(const Json& doc, const char* name) {
+    if (!doc.contains(name)) return nullptr;
+    if (doc[name].is_object()) return &doc[name];
+    Report(name, "expected an object");
+    return nullptr;
   }
   template <typename E>
   void Enum(const Json& obj, const char* section, const char* name, E& out, int count) {
@@ -58,18 +98,20 @@ SceneSettings SceneSettings::Load(const std::string& path, std::vector<std::stri
     r.Report("(file)", "is not a JSON object; using the built-in scene values");
     return s;
   }
-  if (doc.contains("GameOptions")) {
-    const Json& go = doc["GameOptions"];
-    if (!go.is_object()) {
-      r.Report("GameOptions", "expected an object");
-    } else {
-      r.Enum(go, "GameOptions", "GameMechanic", s.GameOptions.GameMechanic, 4);
-      r.Bool(go, "GameOptions", "UseCountdown", s.GameOptions.UseCountdown);
-      r.Bool(go, "GameOptions", "UseIncremental", s.GameOptions.UseIncremental);
-      r.Bool(go, "GameOptions", "UseMerge", s.GameOptions.UseMerge);
-      r.Bool(go, "GameOptions", "UseLevelProgressionBar", s.GameOptions.UseLevelProgressionBar);
-      r.Bool(go, "GameOptions", "ShowIncrementalInGame", s.GameOptions.ShowIncrementalInGame);
-    }
+  if (const Json* go = r.Section(doc, "GameOptions")) {
+    r.Enum(*go, "GameOptions", "GameMechanic", s.GameOptions.GameMechanic, 4);
+    r.Bool(*go, "GameOptions", "UseCountdown", s.GameOptions.UseCountdown);
+    r.Bool(*go, "GameOptions", "UseIncremental", s.GameOptions.UseIncremental);
+    r.Bool(*go, "GameOptions", "UseMerge", s.GameOptions.UseMerge);
+    r.Bool(*go, "GameOptions", "UseLevelProgressionBar", s.GameOptions.UseLevelProgressionBar);
+    r.Bool(*go, "GameOptions", "ShowIncrementalInGame", s.GameOptions.ShowIncrementalInGame);
   }
+  if (const Json* tot = r.Section(doc, "TapOnTime")) {
+    r.Enum(*tot, "TapOnTime", "Type", s.TapOnTime.Type, 2);
+    r.Enum(*tot, "TapOnTime", "Alignment", s.TapOnTime.Alignment, 2);
+    r.Vec3(*tot, "TapOnTime", "TargetPosition", s.TapOnTime.TargetPosition);
+    r.Float(*tot, "TapOnTime", "FireInterval", s.TapOnTime.FireInterval, 0.5f, 60.0f);
+  }
+  if (const Json* cd = r.Section(doc, "Countdown")) r.Text(*cd, "Countdown", "FinishText", s.Countdown.FinishText);
   return s;
 }

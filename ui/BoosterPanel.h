@@ -1,9 +1,26 @@
 #pragma once
-// The booster button beside the main menu.
-// Registered so the panel table and the flow are complete; it shows and hides
-// the way every panel does until its own content is built.
+// The small overlay with one button per booster (today the double press). It
+// hides when a level ends and during the mini game, and comes back after the
+// mini game and on the way back to the main menu.
+#include <vector>
+
+#include "core/enums/BoosterTypes.h"
+#include "platform/core/Event.h"
 #include "ui/UIPanel.h"
+
+class BoosterButton;
 
 class BoosterPanel : public UIPanel {
  public:
+  std::vector<BoosterButton*> BoosterButtonList;  // set in the scene
+
+  using UIPanel::Initialize;
+  void Initialize(::UIManager* uiManager) override;
+
+ private:
+  void Purchase(BoosterTypes type);
+  void OnResetToMainMenu();
+  void OnCoinCountChanged();
+
+  engine::SubscriptionList mSubscriptions;
 };

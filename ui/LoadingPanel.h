@@ -1,7 +1,6 @@
 #pragma once
-// The loading screen's panel.
-// Registered so the panel table and the flow are complete; it shows and hides
-// the way every panel does until its own content is built.
+// The loading screen's panel: a cover with a caption and nothing to do. No flow
+// of the game opens it; it is in the table so a later feature can.
 #include "ui/UIPanel.h"
 
 class LoadingPanel : public UIPanel {

@@ -35,6 +35,13 @@
 #include "ui/SettingsPanel.h"
 #include "ui/TutorialPanel.h"
 #include "ui/UIManager.h"
+#include "ui/layout/BoosterLayout.h"
+#include "ui/layout/CreativeLayout.h"
+#include "ui/layout/KeyLayouts.h"
+#include "ui/layout/LevelFinishedLayout.h"
+#include "ui/layout/OfferLayouts.h"
+#include "ui/layout/SecondaryLayouts.h"
+#include "ui/layout/UpgradeLayouts.h"
 
 namespace {
 
@@ -185,22 +192,27 @@ engine::Node* PanelBuilder::Build(engine::Scene& scene, UIManager& uiManager) {
   // Creation order is drawing order: later panels cover earlier ones.
   BuildHud(b, b.Panel<HudPanel>(canvasNode, Panels::Hud, table));
   BuildMainMenu(b, b.Panel<MainMenuPanel>(canvasNode, Panels::MainMenu, table));
-  b.Panel<IncrementalPanel>(canvasNode, Panels::Incremental, table);
-  b.Panel<BoosterPanel>(canvasNode, Panels::Booster, table);
-  b.Panel<KeyPanel>(canvasNode, Panels::KeysPanel, table);
+  UpgradeLayouts::BuildIncremental(b, b.Panel<IncrementalPanel>(canvasNode, Panels::Incremental, table));
+  BoosterLayout::BuildBoosterPanel(b, b.Panel<BoosterPanel>(canvasNode, Panels::Booster, table));
+  KeyLayouts::BuildKeyPanel(b, b.Panel<KeyPanel>(canvasNode, Panels::KeysPanel, table));
   BuildBanner(b, b.Panel<BannerBackgroundPanel>(canvasNode, Panels::Banner, table));
-  b.Panel<LevelEndIncrementalPanel>(canvasNode, Panels::LevelEndIncrementalPanel, table);
-  b.Panel<NewPipeOfferPanel>(canvasNode, Panels::NewPipeOfferPanel, table);
-  b.Panel<KeyChestOfferPanel>(canvasNode, Panels::KeyChestOfferPanel, table);
-  b.Panel<LevelFinishedPanel>(canvasNode, Panels::Finish, table);
-  b.Panel<NewMachineOfferPanel>(canvasNode, Panels::NewMachineOfferPanel, table);
-  b.Panel<DoublePressOfferPanel>(canvasNode, Panels::DoublePressOfferPanel, table);
-  b.Panel<NewItemPanel>(canvasNode, Panels::NewItem, table);
-  b.Panel<RankingPanel>(canvasNode, Panels::Ranking, table);
-  b.Panel<TutorialPanel>(canvasNode, Panels::Tutorial, table);
-  b.Panel<SettingsPanel>(canvasNode, Panels::Settings, table);
-  b.Panel<CreativePanel>(canvasNode, Panels::CreativePanel, table);
-  b.Panel<LoadingPanel>(canvasNode, Panels::Loading, table);
+  UpgradeLayouts::BuildLevelEndIncremental(
+      b, b.Panel<LevelEndIncrementalPanel>(canvasNode, Panels::LevelEndIncrementalPanel, table));
+  OfferLayouts::BuildNewPipeOffer(b, b.Panel<NewPipeOfferPanel>(canvasNode, Panels::NewPipeOfferPanel, table));
+  KeyLayouts::BuildKeyChestOffer(b, b.Panel<KeyChestOfferPanel>(canvasNode, Panels::KeyChestOfferPanel, table));
+  LevelFinishedLayout::Build(b, b.Panel<LevelFinishedPanel>(canvasNode, Panels::Finish, table));
+  // The new-machine progress block sits in the finished panel, over its reward.
+  if (auto* finished = static_cast<LevelFinishedPanel*>(table[static_cast<std::size_t>(Panels::Finish)]))
+    finished->NewMachineProgressUI = OfferLayouts::BuildNewMachineProgress(b, finished->GetNode());
+  OfferLayouts::BuildNewMachineOffer(b, b.Panel<NewMachineOfferPanel>(canvasNode, Panels::NewMachineOfferPanel, table));
+  OfferLayouts::BuildDoublePressOffer(
+      b, b.Panel<DoublePressOfferPanel>(canvasNode, Panels::DoublePressOfferPanel, table));
+  SecondaryLayouts::BuildNewItem(b, b.Panel<NewItemPanel>(canvasNode, Panels::NewItem, table));
+  SecondaryLayouts::BuildRanking(b, b.Panel<RankingPanel>(canvasNode, Panels::Ranking, table));
+  SecondaryLayouts::BuildTutorial(b, b.Panel<TutorialPanel>(canvasNode, Panels::Tutorial, table));
+  SecondaryLayouts::BuildSettings(b, b.Panel<SettingsPanel>(canvasNode, Panels::Settings, table));
+  CreativeLayout::Build(b, b.Panel<CreativePanel>(canvasNode, Panels::CreativePanel, table), canvasNode, table);
+  SecondaryLayouts::BuildLoading(b, b.Panel<LoadingPanel>(canvasNode, Panels::Loading, table));
   BuildBroadcast(b, b.Panel<MessageBroadcastPanel>(canvasNode, Panels::MessageBroadccast, table));
 
   uiManager.UIPanels = std::move(table);

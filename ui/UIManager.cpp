@@ -128,8 +128,10 @@ void UIManager::ShowLevelFinished() {
 void UIManager::OnResetToMainMenu() { OpenRateUsPopup(); }
 
 void UIManager::OnRestartGame() {
+  mRestarting = true;
   for (UIPanel* panel : UIPanels)
     if (panel) panel->HidePanel();
+  mRestarting = false;
   ShowPanel(Panels::MainMenu);
 }
 

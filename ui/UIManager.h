@@ -53,6 +53,9 @@ class UIManager : public CustomBehaviour {
   void ShowLevelEndIncrementalOrNext();
   void ShowLevelFinished();
 
+  // True while a restart hides every panel: closing panels hand nothing on then.
+  bool IsRestarting() const { return mRestarting; }
+
   // The review client of the last request (null before the first).
   engine::ReviewManager* ReviewClient() const { return _reviewManager.get(); }
 
@@ -69,4 +72,5 @@ class UIManager : public CustomBehaviour {
   std::unique_ptr<engine::ReviewManager> _reviewManager;
   engine::RoutineHandle mReviewRoutine;
   engine::SubscriptionList mSubscriptions;
+  bool mRestarting = false;
 };

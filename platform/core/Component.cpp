@@ -11,6 +11,7 @@ const Time& Component::GetTime() const { return GetScene()->GetTime(); }
 void Component::SetEnabled(bool enabled) {
   if (mEnabled == enabled) return;
   mEnabled = enabled;
+  if (Scene* s = GetScene()) s->SyncLive(this);
   if (mNode && mNode->ActiveInHierarchy()) {
     if (enabled)
       OnEnable();
@@ -33,6 +34,7 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
+  if (mRoutineCount == 0) return;
   if (Scene* s = GetScene()) s->Routines().StopAll(this);
 }
 

@@ -48,10 +48,14 @@ class Component {
  private:
   friend class Node;
   friend class Scene;
+  friend class RoutineScheduler;
   Node* mNode = nullptr;
   bool mEnabled = true;
   bool mStarted = false;
   std::uint32_t mSceneSlot = 0;
+  // Routines this component owns right now; lets deactivating an object that
+  // runs none skip the scheduler entirely.
+  std::uint32_t mRoutineCount = 0;
 };
 
 }  // namespace engine

@@ -63,6 +63,7 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
   const bool now = parentActive && mActiveSelf && !mDestroyed;
   if (now != mActiveInHierarchy) {
     mActiveInHierarchy = now;
+    for (auto& c : mComponents) mScene->SyncLive(c.get());
     for (auto& c : mComponents) {
       if (!now) {
         // Deactivation stops the routines the node's components own.

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -109,6 +110,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   r.Root = h;
   r.Current = h;
   r.Owner = owner;
+  if (owner) ++owner->mRoutineCount;
   r.Alive = true;
   r.Wait = detail::WaitKind::None;
   r.Scheduler = this;
@@ -137,6 +139,7 @@ void RoutineScheduler::Release(std::uint32_t index) {
   r.Alive = false;
   r.Root = {};
   r.Current = {};
+  if (r.Owner) --r.Owner->mRoutineCount;
   r.Owner = nullptr;
   r.Wait = detail::WaitKind::None;
   ++r.Generation;
@@ -156,13 +159,16 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
+  if (owner && owner->mRoutineCount == 0) return;
   for (std::uint32_t i = 0; i < mHighWater; ++i) {
     detail::RoutineRecord& r = At(i);
     if (!r.Alive || r.Owner != owner) continue;
-    if (r.Resuming)
+    if (r.Resuming) {
       r.StopRequested = true;
-    else
+    } else {
       Release(i);
+      if (owner && owner->mRoutineCount == 0) return;  // none of its routines is left to find
+    }
   }
 }
 

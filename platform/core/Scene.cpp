@@ -1,11 +1,83 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace engine {
 
+namespace {
+
+// mLive holds LIVE_WORDS words per block of 64 slots, one per frame loop: a bit
+// is set while the component is active and enabled and the loop has something
+// to call on it. Components that keep the base class's empty Update, LateUpdate
+// or FixedUpdate (colliders, renderers...) are left out of those loops, so a
+// field of 2 000 banknotes costs the Update loop only the banknotes' own logic.
+enum LiveWord : std::size_t { UPDATE_WORD = 0, LATE_WORD = 1, FIXED_WORD = 2, LIVE_WORDS = 3 };
+constexpr std::uint8_t HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4, HOOK_ALL = 7;
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Itanium C++ ABI (x86): a pointer to a virtual member function holds one plus
+// the byte offset of its slot in the vtable. Comparing a component's slot with
+// the base class's tells whether the hook is overridden, without a call.
+struct PmfRep {
+  std::ptrdiff_t Ptr;
+  std::ptrdiff_t Adj;
+};
+template <typename Pmf>
+std::size_t VtableSlot(Pmf pmf) {
+  static_assert(sizeof(Pmf) == sizeof(PmfRep));
+  PmfRep r;
+  std::memcpy(&r, &pmf, sizeof r);
+  return static_cast<std::size_t>(r.Ptr - 1) / sizeof(void*);
+}
+void* const* VtableOf(const Component* c) {
+  void* const* vt;
+  std::memcpy(&vt, static_cast<const void*>(c), sizeof vt);
+  return vt;
+}
+std::uint8_t HooksOf(const Component* c) {
+  static Component base;
+  static const std::size_t update = VtableSlot(&Component::Update);
+  static const std::size_t late = VtableSlot(&Component::LateUpdate);
+  static const std::size_t fixed = VtableSlot(&Component::FixedUpdate);
+  void* const* mine = VtableOf(c);
+  void* const* plain = VtableOf(&base);
+  std::uint8_t hooks = 0;
+  if (mine[update] != plain[update]) hooks |= HOOK_UPDATE;
+  if (mine[late] != plain[late]) hooks |= HOOK_LATE;
+  if (mine[fixed] != plain[fixed]) hooks |= HOOK_FIXED;
+  return hooks;
+}
+#else
+// Elsewhere every hook is called; the base ones do nothing.
+std::uint8_t HooksOf(const Component*) { return HOOK_ALL; }
+#endif
+
+std::size_t NextSet(const std::vector<std::uint64_t>& live, std::size_t word, std::size_t from, std::size_t end) {
+  if (from >= end) return end;
+  std::size_t block = from / 64;
+  std::uint64_t bits = live[block * LIVE_WORDS + word] & (~std::uint64_t{0} << (from % 64));
+  const std::size_t lastBlock = (end - 1) / 64;
+  while (bits == 0) {
+    if (++block > lastBlock) return end;
+    bits = live[block * LIVE_WORDS + word];
+  }
+  const std::size_t i = block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+  return i < end ? i : end;
+}
+
+void SetBit(std::vector<std::uint64_t>& live, std::size_t word, std::size_t slot, bool on) {
+  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+  std::uint64_t& w = live[slot / 64 * LIVE_WORDS + word];
+  w = on ? (w | bit) : (w & ~bit);
+}
+
+}  // namespace
+
 Scene::Scene(std::string name) : mName(std::move(name)) {
   mComponents.reserve(4096);
+  mLive.reserve(4096 / 64 * LIVE_WORDS);
   mOwned.reserve(4096);
 }
 
@@ -13,6 +85,8 @@ Scene::~Scene() {
   mRoutines.StopEverything();
   for (Component* c : mComponents)
     if (c) c->OnDestroy();
+  // A routine an OnDestroy started must not outlive its owner.
+  mRoutines.StopEverything();
   // Components go before the systems they may have registered with.
   for (auto& n : mOwned) n->mComponents.clear();
   mComponents.clear();
@@ -55,6 +129,7 @@ void Scene::DestroyNow(Node* n) {
       if (c->mEnabled) c->OnDisable();
     }
     n->mActiveInHierarchy = false;
+    for (auto& c : n->mComponents) SyncLive(c.get());
   } else {
     for (auto& c : n->mComponents) c->StopAllRoutines();
   }
@@ -62,15 +137,19 @@ void Scene::DestroyNow(Node* n) {
     c->OnDestroy();
     UnregisterComponent(c.get());
   }
+  // OnDisable ran while the node was still active and may have started routines:
+  // they must not run on a destroyed component.
+  for (auto& c : n->mComponents) c->StopAllRoutines();
   n->mComponents.clear();
   if (n->mParent)
     n->mParent->RemoveChild(n);
   else
     UnregisterRoot(n);
   if (mMainCamera == n) mMainCamera = nullptr;
-  auto it = std::find_if(mOwned.begin(), mOwned.end(), [n](const auto& p) { return p.get() == n; });
-  if (it != mOwned.end()) {
-    mOwned.erase(it);
+  // Nodes die young (level objects go before the pools made at start-up): search from the back.
+  auto it = std::find_if(mOwned.rbegin(), mOwned.rend(), [n](const auto& p) { return p.get() == n; });
+  if (it != mOwned.rend()) {
+    mOwned.erase(std::next(it).base());
     --mNodeCount;
   }
 }
@@ -90,6 +169,7 @@ void Scene::FlushDestroyed() {
   if (mComponentsDirty) {
     std::erase(mComponents, nullptr);
     for (std::size_t i = 0; i < mComponents.size(); ++i) mComponents[i]->mSceneSlot = static_cast<std::uint32_t>(i);
+    RebuildLive();
     mComponentsDirty = false;
   }
 }
@@ -106,19 +186,45 @@ Node* Scene::Find(std::string_view path) const {
 }
 
 void Scene::RegisterRoot(Node* n) { mRoots.push_back(n); }
-void Scene::UnregisterRoot(Node* n) { std::erase(mRoots, n); }
+void Scene::UnregisterRoot(Node* n) {
+  // A root appears once. Pooled objects go back to the root list when they rest
+  // and are taken again last in, first out, so the one asked for is near the end.
+  auto it = std::find(mRoots.rbegin(), mRoots.rend(), n);
+  if (it != mRoots.rend()) mRoots.erase(std::next(it).base());
+}
 
 void Scene::RegisterComponent(Component* c) {
   c->mSceneSlot = static_cast<std::uint32_t>(mComponents.size());
   mComponents.push_back(c);
+  if (mLive.size() / LIVE_WORDS * 64 < mComponents.size()) mLive.resize(mLive.size() + LIVE_WORDS, 0);
+  SyncLive(c);
 }
 
 void Scene::UnregisterComponent(Component* c) {
   if (c->mSceneSlot < mComponents.size() && mComponents[c->mSceneSlot] == c) {
     mComponents[c->mSceneSlot] = nullptr;
+    for (std::size_t w = 0; w < LIVE_WORDS; ++w) SetBit(mLive, w, c->mSceneSlot, false);
     mComponentsDirty = true;
   }
 }
+
+void Scene::SyncLive(const Component* c) {
+  const std::uint32_t slot = c->mSceneSlot;
+  if (slot >= mComponents.size() || mComponents[slot] != c) return;  // not registered (any more)
+  const bool live = c->IsActiveAndEnabled();
+  const std::uint8_t hooks = live ? HooksOf(c) : 0;
+  // Start runs in the Update loop, so a component not yet started is in it once.
+  SetBit(mLive, UPDATE_WORD, slot, live && ((hooks & HOOK_UPDATE) || !c->mStarted));
+  SetBit(mLive, LATE_WORD, slot, live && (hooks & HOOK_LATE));
+  SetBit(mLive, FIXED_WORD, slot, live && (hooks & HOOK_FIXED));
+}
+
+void Scene::RebuildLive() {
+  mLive.assign((mComponents.size() + 63) / 64 * LIVE_WORDS, 0);
+  for (Component* c : mComponents) SyncLive(c);
+}
+
+std::size_t Scene::NextLive(std::size_t from, std::size_t end) const { return NextSet(mLive, UPDATE_WORD, from, end); }
 
 void Scene::RunPhase(FramePhase p) {
   for (std::size_t i = 0; i < mSystems.size(); ++i) mSystems[i].System->OnPhase(p);
@@ -136,22 +242,22 @@ void Scene::Tick(float realDelta) {
     mFixedAccumulator -= mTime.FixedDeltaTime;
     ++fixedSteps;
     const std::size_t n = mComponents.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = mComponents[i];
-      if (c && c->IsActiveAndEnabled()) c->FixedUpdate();
-    }
+    for (std::size_t i = NextSet(mLive, FIXED_WORD, 0, n); i < n; i = NextSet(mLive, FIXED_WORD, i + 1, n))
+      mComponents[i]->FixedUpdate();
   }
   if (fixedSteps == 8) mFixedAccumulator = 0.0f;  // do not spiral after a long stall
 
   RunPhase(FramePhase::Physics);
 
   // Components added during Update get their first Update next frame.
+  // Each step re-reads the live bits, so what an Update enables or disables
+  // further on counts in this very loop, as with a check of every component.
   std::size_t n = mComponents.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = NextLive(0, n); i < n; i = NextLive(i + 1, n)) {
     Component* c = mComponents[i];
-    if (!c || !c->IsActiveAndEnabled()) continue;
     if (!c->mStarted) {
       c->mStarted = true;
+      SyncLive(c);  // leaves the loop from now on when it has no Update of its own
       c->Start();
       if (!c->IsActiveAndEnabled()) continue;
     }
@@ -162,10 +268,8 @@ void Scene::Tick(float realDelta) {
   RunPhase(FramePhase::Tweens);
 
   n = mComponents.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = mComponents[i];
-    if (c && c->IsActiveAndEnabled()) c->LateUpdate();
-  }
+  for (std::size_t i = NextSet(mLive, LATE_WORD, 0, n); i < n; i = NextSet(mLive, LATE_WORD, i + 1, n))
+    mComponents[i]->LateUpdate();
 
   RunPhase(FramePhase::EndOfFrame);
   FlushDestroyed();

@@ -3,6 +3,7 @@
 //   pointer events -> fixed updates -> physics step and trigger callbacks ->
 //   Update (creation order) -> routines -> tweens -> LateUpdate -> end of frame
 //   (deferred destruction). Drawing happens outside, by reading the scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,12 +84,19 @@ class Scene {
 
  private:
   friend class Node;
+  friend class Component;
   void RegisterRoot(Node* n);
   void UnregisterRoot(Node* n);
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);
   void DestroyNow(Node* n);
   void RunPhase(FramePhase p);
+  // Keeps the component's bit in mLive equal to IsActiveAndEnabled(); called
+  // after every change of its enabled flag or its node's activity.
+  void SyncLive(const Component* c);
+  void RebuildLive();
+  // First slot >= from (and < end) whose component is active and enabled, else end.
+  std::size_t NextLive(std::size_t from, std::size_t end) const;
 
   struct SystemEntry {
     std::type_index Type;
@@ -99,6 +107,10 @@ class Scene {
   std::vector<std::unique_ptr<Node>> mOwned;  // roots own their subtrees through this list
   std::vector<Node*> mRoots;
   std::vector<Component*> mComponents;
+  // One bit per slot of mComponents: set while that component is active and
+  // enabled. The frame loops visit set bits only, so the pools' inactive
+  // objects cost nothing per frame.
+  std::vector<std::uint64_t> mLive;
   std::vector<Node*> mPendingDestroy;
   std::vector<SystemEntry> mSystems;
   std::size_t mNodeCount = 0;

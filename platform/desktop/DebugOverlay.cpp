@@ -8,6 +8,12 @@
 
 namespace engine {
 
+void DebugOverlay::Toggle() {
+  mVisible = !mVisible;
+  const std::function<void()>& then = mVisible ? OnOpened : OnClosed;
+  if (then) then();
+}
+
 #ifdef CASHPRESS_HAVE_IMGUI
 
 DebugOverlay::~DebugOverlay() {
@@ -72,8 +78,42 @@ void DebugOverlay::Draw(const RenderStats& stats, double frameMilliseconds) {
     if (Page) Page();
   }
   ImGui::End();
+  if (OptionsShown && OptionsShown() && !OptionRows.empty()) DrawOptions();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DebugOverlay::DrawOptions() {
+  ImGui::SetNextWindowPos(ImVec2(8, 150), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowBgAlpha(0.9f);
+  if (ImGui::Begin("Debug options", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::PushItemWidth(150.0f);
+    // Typed values count once Enter is pressed, so a level typed digit by digit
+    // is not opened on the way; the - and + buttons count at once.
+    constexpr ImGuiInputTextFlags FLAGS = ImGuiInputTextFlags_EnterReturnsTrue;
+    for (const DebugOverlayRow& row : OptionRows) {
+      ImGui::PushID(&row);
+      if (row.Type == DebugOverlayRow::Kind::Button) {
+        if (ImGui::Button(row.Label.c_str()) && row.Press) row.Press();
+      } else {
+        const std::optional<float> value = row.Get ? row.Get() : std::nullopt;
+        if (!value) {
+          ImGui::TextDisabled("%s: not available", row.Label.c_str());
+        } else if (row.Type == DebugOverlayRow::Kind::Float) {
+          float v = *value;
+          if (ImGui::InputFloat(row.Label.c_str(), &v, row.Step, row.Step * 10.0f, "%.3f", FLAGS) && row.Set)
+            row.Set(v);
+        } else {
+          int v = static_cast<int>(*value);
+          const int step = row.Step >= 1.0f ? static_cast<int>(row.Step) : 1;
+          if (ImGui::InputInt(row.Label.c_str(), &v, step, step * 10, FLAGS) && row.Set) row.Set(static_cast<float>(v));
+        }
+      }
+      ImGui::PopID();
+    }
+    ImGui::PopItemWidth();
+  }
+  ImGui::End();
 }
 
 #else

@@ -218,7 +218,10 @@ glm::vec3 ParticleSystem::WorldPosition(const Particle& p) const {
 
 void ParticleSystem::OnEnable() { mAwakePending = true; }
 
-void ParticleSystem::OnDisable() { mAwakePending = false; }
+// An effect that goes inactive (a pooled object going back) ends there: its
+// particles are not drawn any more, and its next life starts from nothing
+// instead of carrying on the old particles and the old emission clock.
+void ParticleSystem::OnDisable() { StopSelf(true); }
 
 void ParticleSystem::Update() {
   if (mAwakePending) {

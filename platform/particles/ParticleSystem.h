@@ -9,6 +9,8 @@
 // emitting there and stops playing once its last particle has died. Stop() ends
 // emission at once (live particles finish their lives unless clear is set).
 // withChildren applies the same call to every ParticleSystem below this node.
+// Deactivating the node (or disabling the component) stops the effect and
+// clears its particles.
 // PlayOnAwake plays the effect when its node becomes active (checked on the
 // first update after that, so a builder can still switch it off).
 //

@@ -48,6 +48,11 @@ constexpr float MIN_EXTENT = 1e-4f;
 // A moving volume's broadphase box is this much larger than the volume, so the
 // tree is only updated every few steps instead of every step.
 constexpr float MOVING_MARGIN = 0.1f;
+// A step longer than this along any axis is a jump to a new place (a level laid
+// out and moved to its start, a pooled object reused), not motion: padding the
+// box by it would leave a box hundreds of units long in the tree, and every
+// query near it would walk to it.
+constexpr float JUMP_DISTANCE = 1.0f;
 
 btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
 glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
@@ -475,7 +480,9 @@ void PhysicsWorld::UpdateSlotBounds(std::uint32_t s, bool moving) {
   // contacts form just before the shapes touch.
   const btScalar pad = gContactBreakingThreshold;
   btBroadphaseProxy* proxy = b.Object.getBroadphaseHandle();
-  if (moving) {
+  const bool jumped = btFabs(step.x()) > JUMP_DISTANCE || btFabs(step.y()) > JUMP_DISTANCE ||
+                      btFabs(step.z()) > JUMP_DISTANCE;
+  if (moving && !jumped) {
     // A moving volume gets a loose box, a few of its steps larger, and the tree
     // is only touched when the volume leaves it (or the box got far too big).
     const btVector3& lo = proxy->m_aabbMin;
@@ -494,6 +501,17 @@ void PhysicsWorld::UpdateSlotBounds(std::uint32_t s, bool moving) {
   const btVector3 tight(pad, pad, pad);
   mBroadphase->setAabb(proxy, min - tight, max + tight, mDispatcher.get());
   mBroadphase->NotePlacement();
+}
+
+void PhysicsWorld::FitRestingBounds(std::uint32_t s) {
+  // The loose box of its moving days would keep catching other volumes' queries.
+  const SlotInfo& info = mSlots[s];
+  btBroadphaseProxy* proxy = mBullet[s]->Object.getBroadphaseHandle();
+  const btScalar pad = gContactBreakingThreshold;
+  const btVector3 min = ToBt(info.BoundsMin) - btVector3(pad, pad, pad);
+  const btVector3 max = ToBt(info.BoundsMax) + btVector3(pad, pad, pad);
+  if (proxy->m_aabbMin == min && proxy->m_aabbMax == max) return;
+  mBroadphase->setAabb(proxy, min, max, mDispatcher.get());
 }
 
 void PhysicsWorld::SyncSlot(std::uint32_t s) {
@@ -552,10 +570,12 @@ void PhysicsWorld::PollSlots(bool stepPoll) {
   if (!stepPoll) return;
   for (std::size_t i = 0; i < mAwake.size();) {
     const std::uint32_t s = mAwake[i].Slot;
-    if (mStepIndex - mSlots[s].LastMovedStep > AWAKE_STEPS)
+    if (mStepIndex - mSlots[s].LastMovedStep > AWAKE_STEPS) {
       RemoveFromAwake(s);
-    else
+      FitRestingBounds(s);
+    } else {
       ++i;
+    }
   }
 }
 

@@ -169,6 +169,7 @@ class PhysicsWorld : public SceneSystem {
   void SyncSlot(std::uint32_t s);
   void ApplyShape(std::uint32_t s);
   void UpdateSlotBounds(std::uint32_t s, bool moving);
+  void FitRestingBounds(std::uint32_t s);
   void SetProxyLayer(std::uint32_t s, int layer);
   void ApplyFlags(std::uint32_t s);
   void SetRole(std::uint32_t s, detail::SlotRole role);

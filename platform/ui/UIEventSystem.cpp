@@ -228,11 +228,13 @@ void UIEventSystem::RegisterCanvas(Canvas* canvas) {
   if (std::find(mCanvases.begin(), mCanvases.end(), canvas) != mCanvases.end()) return;
   canvas->SetScreenSize(mScreenSize);
   mCanvases.push_back(canvas);
+  mFindValid = false;
 }
 
 void UIEventSystem::UnregisterCanvas(Canvas* canvas) {
   std::erase(mCanvases, canvas);
   std::erase(mSorted, canvas);
+  mFindValid = false;
 }
 
 static bool DrawsBelow(const Canvas* a, const Canvas* b) {
@@ -390,10 +392,14 @@ Node* UIEventSystem::Find(std::string_view path) const {
   if (path.empty()) return nullptr;
   // Every canvas, inactive ones too, so a hidden element reports "inactive"
   // rather than "not found".
-  mFindScratch.clear();
-  mScene.ForEachComponent([&](Component& c) {
-    if (auto* canvas = dynamic_cast<Canvas*>(&c)) mFindScratch.push_back(canvas);
-  });
+  if (!mFindValid || mFindNodeCount != mScene.NodeCount()) {
+    mFindScratch.clear();
+    mScene.ForEachComponent([&](Component& c) {
+      if (auto* canvas = dynamic_cast<Canvas*>(&c)) mFindScratch.push_back(canvas);
+    });
+    mFindNodeCount = mScene.NodeCount();
+    mFindValid = true;
+  }
   std::stable_sort(mFindScratch.begin(), mFindScratch.end(),
                    [](const Canvas* a, const Canvas* b) { return DrawsBelow(b, a); });
   for (const Canvas* canvas : mFindScratch) {

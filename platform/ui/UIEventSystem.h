@@ -138,7 +138,12 @@ class UIEventSystem : public SceneSystem {
   std::array<PointerSlot, MAX_POINTERS + 1> mPointers;  // the last one is the simulated pointer
   std::vector<Canvas*> mCanvases;                       // registration order
   mutable std::vector<Canvas*> mSorted;                 // drawing order
+  // Every canvas of the scene, inactive ones too, for Find. Scanning the scene
+  // for them is costly, so the list is kept until a node is created or
+  // destroyed or a canvas comes or goes.
   mutable std::vector<Canvas*> mFindScratch;
+  mutable std::size_t mFindNodeCount = 0;
+  mutable bool mFindValid = false;
   TextField* mFocused = nullptr;
 };
 

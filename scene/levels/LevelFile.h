@@ -17,8 +17,8 @@ struct LevelFile {
   // Gate variants: a plain gate, one that raises hidden parts when it unlocks,
   // and one that keeps sliding.
   enum class GateKind : int { Door = 0, Secret = 1, Sliding = 2 };
-  // Obstacle variants: a spinning knife (furniture the level drives), a saw
-  // and a plain block (volumes only).
+  // Obstacle variants: a turning knife and a spinning saw (furniture the level
+  // drives) and a plain block (a volume only).
   enum class ObstacleKind : int { Knife = 0, Saw = 1, Block = 2 };
 
   struct Gate {

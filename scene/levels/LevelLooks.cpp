@@ -11,10 +11,12 @@ engine::Material Make(const char* name, const glm::vec4& color, bool transparent
 
 }  // namespace
 
-const engine::Material& LevelLooks::Track() {
-  static const engine::Material m = Make("LevelTrack", {0.26f, 0.28f, 0.34f, 1.0f});
+engine::Material& LevelLooks::Ground() {
+  // Writable: the creative tools recolour the ground in place.
+  static engine::Material m = Make("LevelTrack", {0.26f, 0.28f, 0.34f, 1.0f});
   return m;
 }
+const engine::Material& LevelLooks::Track() { return Ground(); }
 const engine::Material& LevelLooks::TrackEdge() {
   static const engine::Material m = Make("LevelTrackEdge", {0.92f, 0.92f, 0.96f, 1.0f});
   return m;
@@ -43,6 +45,51 @@ const engine::Material& LevelLooks::GatePanel(GateType type) {
 }
 const engine::Material& LevelLooks::GatePayArea() {
   static const engine::Material m = Make("GatePayArea", {1.0f, 1.0f, 1.0f, 0.18f}, true);
+  return m;
+}
+const engine::Material& LevelLooks::GateStripe(GateType type) {
+  static const engine::Material purple = Make("GateStripePurple", {0.62f, 0.32f, 0.92f, 0.8f}, true);
+  static const engine::Material softBlue = Make("GateStripeSoftBlue", {0.42f, 0.74f, 1.0f, 0.8f}, true);
+  static const engine::Material blue = Make("GateStripeBlue", {0.18f, 0.38f, 0.98f, 0.8f}, true);
+  switch (type) {
+    case GateType::Rate:
+      return purple;
+    case GateType::Width:
+      return softBlue;
+    case GateType::Length:
+      return blue;
+    case GateType::Range:
+      break;
+  }
+  return GateStripePlain();
+}
+const engine::Material& LevelLooks::GateStripePlain() {
+  static const engine::Material m = Make("GateStripePlain", {0.95f, 0.95f, 0.95f, 0.55f}, true);
+  return m;
+}
+const engine::Material& LevelLooks::GateGreen() {
+  static const engine::Material m = Make("GateGreen", {0.16f, 0.86f, 0.3f, 0.6f}, true);
+  return m;
+}
+const engine::Material& LevelLooks::GateRed() {
+  static const engine::Material m = Make("GateRed", {0.92f, 0.16f, 0.16f, 0.6f}, true);
+  return m;
+}
+const engine::Material& LevelLooks::GateGrey() {
+  static const engine::Material m = Make("GateGrey", {0.55f, 0.55f, 0.58f, 0.6f}, true);
+  return m;
+}
+const engine::Material& LevelLooks::GateMoneyStack() {
+  static const engine::Material m = Make("GateMoneyStack", {0.36f, 0.8f, 0.4f, 1.0f});
+  return m;
+}
+const engine::Material& LevelLooks::GatePlate() {
+  // Tinted per gate through colour overrides: red while locked, green once open.
+  static const engine::Material m = Make("GatePlate", {1.0f, 1.0f, 1.0f, 1.0f});
+  return m;
+}
+const engine::Material& LevelLooks::GateGlow() {
+  static const engine::Material m = Make("GateGlow", {1.0f, 1.0f, 1.0f, 0.7f}, true);
   return m;
 }
 const engine::Material& LevelLooks::SecretPart() {
@@ -123,12 +170,42 @@ const engine::Material& LevelLooks::DoublePress() {
   static const engine::Material m = Make("DoublePressGate", {0.95f, 0.3f, 0.85f, 0.7f}, true);
   return m;
 }
-const engine::Material& LevelLooks::LevelEndTrack() {
-  static const engine::Material m = Make("LevelEndTrack", {0.18f, 0.18f, 0.24f, 1.0f});
+engine::Material& LevelLooks::LevelEndGround() {
+  static engine::Material m = Make("LevelEndTrack", {0.18f, 0.18f, 0.24f, 1.0f});
   return m;
 }
+const engine::Material& LevelLooks::LevelEndTrack() { return LevelEndGround(); }
 const engine::Material& LevelLooks::LevelEndStripe() {
   static const engine::Material m = Make("LevelEndStripe", {1.0f, 0.84f, 0.2f, 1.0f});
+  return m;
+}
+
+const engine::Material& LevelLooks::MoneyBundle() {
+  static const engine::Material m = Make("CollectableMoney", {0.3f, 0.78f, 0.36f, 1.0f});
+  return m;
+}
+const engine::Material& LevelLooks::MoneyBundleBand() {
+  static const engine::Material m = Make("CollectableMoneyBand", {0.98f, 0.92f, 0.7f, 1.0f});
+  return m;
+}
+const engine::Material& LevelLooks::KnifeHub() {
+  static const engine::Material m = Make("KnifeHub", {0.25f, 0.27f, 0.32f, 1.0f});
+  return m;
+}
+const engine::Material& LevelLooks::SawBlade() {
+  static const engine::Material m = Make("SawBlade", {0.82f, 0.84f, 0.88f, 1.0f});
+  return m;
+}
+const engine::Material& LevelLooks::SawTeeth() {
+  static const engine::Material m = Make("SawTeeth", {0.9f, 0.3f, 0.15f, 1.0f});
+  return m;
+}
+const engine::Material& LevelLooks::TrampolineFrame() {
+  static const engine::Material m = Make("TrampolineFrame", {0.3f, 0.3f, 0.36f, 1.0f});
+  return m;
+}
+const engine::Material& LevelLooks::FloorArrow() {
+  static const engine::Material m = Make("FloorArrow", {1.0f, 1.0f, 1.0f, 0.85f}, true);
   return m;
 }
 

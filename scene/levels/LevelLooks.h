@@ -19,11 +19,25 @@ class LevelLooks {
  public:
   LevelLooks() = delete;
 
+  // The ground of the track and of the level end, writable for the creative
+  // tools, which recolour them in place; Track() and LevelEndTrack() are these.
+  static engine::Material& Ground();
+  static engine::Material& LevelEndGround();
   static const engine::Material& Track();
   static const engine::Material& TrackEdge();
   static const engine::Material& GateFrame();
   static const engine::Material& GatePanel(GateType type);
   static const engine::Material& GatePayArea();
+  // Gate states and parts: the stripes by gate type (Range keeps the plain one),
+  // the passed, failed and greyed-out panels, the money stacks and the label plates.
+  static const engine::Material& GateStripe(GateType type);
+  static const engine::Material& GateStripePlain();
+  static const engine::Material& GateGreen();
+  static const engine::Material& GateRed();
+  static const engine::Material& GateGrey();
+  static const engine::Material& GateMoneyStack();
+  static const engine::Material& GatePlate();
+  static const engine::Material& GateGlow();
   static const engine::Material& SecretPart();
   static const engine::Material& FloorOf(SlotType type, bool passive);
   static const engine::Material& Steel();
@@ -42,6 +56,14 @@ class LevelLooks {
   static const engine::Material& DoublePress();
   static const engine::Material& LevelEndTrack();
   static const engine::Material& LevelEndStripe();
+  // Collectables, obstacles and floors.
+  static const engine::Material& MoneyBundle();
+  static const engine::Material& MoneyBundleBand();
+  static const engine::Material& KnifeHub();
+  static const engine::Material& SawBlade();
+  static const engine::Material& SawTeeth();
+  static const engine::Material& TrampolineFrame();
+  static const engine::Material& FloorArrow();
 
   // A child node named name carrying one primitive of the given size, centred
   // at localPosition.

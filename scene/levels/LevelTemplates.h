@@ -1,7 +1,8 @@
 #pragma once
 // Templates of the level scaffolding: one step of the straight path, the shared
-// level-end track, and the three pooled pick-ups a level spawns (new pipe, key,
-// double-press gate). Apply hands them to the managers that copy them.
+// level-end track with its pooled line, and the three pooled pick-ups a level
+// spawns (new pipe, key, double-press gate). Apply hands them to the managers
+// that copy them.
 #include "platform/core/Template.h"
 
 class LevelManager;
@@ -17,6 +18,7 @@ class LevelTemplates {
 
   static engine::Template PathStep();
   static engine::Template LevelEndTrack();
+  static engine::Template LevelEndLine();
   static engine::Template CollectablePipe();
   static engine::Template CollectableKey();
   static engine::Template DoublePressGate();
@@ -24,6 +26,7 @@ class LevelTemplates {
   // The path manager lays PathStep under each level (HasCreatePath on, no level
   // end of its own: the level manager's shared track ends every level); the
   // level manager makes its track from LevelEndTrack; the pool gets the
-  // pick-up templates where its entries are still empty. Any of them may be null.
+  // pick-up and level-end line templates where its entries are still empty. Any
+  // of them may be null.
   static void Apply(PathManager* pathManager, LevelManager* levelManager, PoolManager* poolManager);
 };

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "level/CollectableMoney.h"
+#include "level/GateLine.h"
 #include "level/HighScore.h"
+#include "level/LevelEndGate.h"
 #include "level/LevelEndStep.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -55,11 +58,31 @@ TEST_F(LevelEndTest, GeneratesTheStepsThenTheFinishOnceInTrackOrder) {
       EXPECT_EQ(step->Health, values[i]);
       EXPECT_FLOAT_EQ(step->Multiplier, 0.2f * static_cast<float>(i + 1) + 1.0f);
       EXPECT_FLOAT_EQ(step->Color.a, 0.65f);
-      EXPECT_TRUE(step->Glass->SharedMaterial->Transparent);
+      // Three lanes, left to right, each linked to the same lane of the next step.
+      ASSERT_EQ(step->LevelEndGates.size(), 3u);
+      for (std::size_t lane = 0; lane < 3; ++lane) {
+        const LevelEndGate* gate = step->LevelEndGates[lane];
+        EXPECT_EQ(gate->Number, static_cast<int>(i));
+        EXPECT_FLOAT_EQ(gate->Multiplier, step->Multiplier);
+        EXPECT_EQ(gate->LevelEnd, &end);
+        EXPECT_EQ(gate->Color, step->Color);
+        EXPECT_TRUE(gate->Glass->SharedMaterial->Transparent);
+        EXPECT_EQ(gate->DefaultGateLines.size(), 20u);
+        EXPECT_EQ(gate->NextGate, i + 2 < steps.size() ? steps[i + 1]->LevelEndGates[lane] : nullptr);
+        if (lane > 0) {
+          EXPECT_LT(step->LevelEndGates[lane - 1]->GetNode()->Position().x, gate->GetNode()->Position().x);
+        }
+      }
     } else {
       EXPECT_TRUE(step->FinishStep);
       EXPECT_EQ(step->NextStep, nullptr);
       EXPECT_EQ(step->Health, 10000000);
+      ASSERT_FALSE(step->LevelEndGates.empty());
+      for (const LevelEndGate* gate : step->LevelEndGates) {
+        EXPECT_TRUE(gate->FinishStep);
+        EXPECT_EQ(gate->LevelEnd, &end);
+        EXPECT_TRUE(gate->GateLines.empty());  // the finish is not set up like a step
+      }
     }
   }
   // Moving to another level moves the one track; it is not laid again.
@@ -67,6 +90,7 @@ TEST_F(LevelEndTest, GeneratesTheStepsThenTheFinishOnceInTrackOrder) {
   EXPECT_EQ(&TrackOf(g), &end);
   EXPECT_EQ(end.Steps().size(), steps.size());
   EXPECT_EQ(g.CountComponents<LevelEndStep>(), static_cast<int>(steps.size()));
+  EXPECT_EQ(g.CountComponents<GateLine>(), 20 * 3 * end.StepCount);
   EXPECT_NEAR(end.Steps().front()->GetNode()->Position().z - end.GetNode()->Position().z, end.FirstStepDistance, 1e-3f);
 }
 
@@ -77,7 +101,11 @@ TEST_F(LevelEndTest, SignsShowTheStepMultiplierInTheGeneralFormat) {
     std::size_t Step;
     const char* Text;
   } cases[] = {{0, "x1.2"}, {1, "x1.4"}, {2, "x1.6"}, {3, "x1.8"}, {4, "x2"}, {29, "x7"}};
-  for (const auto& c : cases) EXPECT_EQ(steps[c.Step]->MultiplierText->Text(), c.Text) << "step " << c.Step;
+  for (const auto& c : cases) {
+    EXPECT_EQ(steps[c.Step]->MultiplierText->Text(), c.Text) << "step " << c.Step;
+    for (const LevelEndGate* gate : steps[c.Step]->LevelEndGates)
+      EXPECT_EQ(gate->Text->Text(), c.Text) << "step " << c.Step;
+  }
 }
 
 TEST_F(LevelEndTest, AShortValueListGivesTheRemainingStepsItsLastValue) {
@@ -99,15 +127,21 @@ TEST_F(LevelEndTest, TheFurthestStepSetsTheMultiplierAndALowerOneChangesNothing)
   LevelEnd& end = TrackOf(g);
   const auto& steps = end.Steps();
   EXPECT_FLOAT_EQ(end.Multiplier, 1.0f);
-  steps[2]->OnPassed();
+  LevelEndGate* passed = steps[2]->LevelEndGates[1];
+  passed->OnPassed();
   EXPECT_FLOAT_EQ(end.Multiplier, steps[2]->Multiplier);
   EXPECT_EQ(end.LastPassedStepNumber, 2);
-  EXPECT_FALSE(steps[2]->MultiplierText->GetNode()->ActiveSelf());  // a passed sign goes
-  steps[3]->OnInteract();                                           // ran into step 3's wall
+  EXPECT_FALSE(passed->Text->GetNode()->ActiveSelf());  // a passed sign goes
+  EXPECT_FALSE(passed->MultiplierMesh->GetNode()->ActiveSelf());
+  EXPECT_TRUE(steps[2]->LevelEndGates[0]->Text->GetNode()->ActiveSelf());  // the other lanes keep theirs
+  LevelEndGate* hit = steps[3]->LevelEndGates[0];
+  hit->OnInteract();  // ran into step 3's wall
   EXPECT_FLOAT_EQ(end.Multiplier, steps[3]->Multiplier);
   EXPECT_EQ(end.LastPassedStepNumber, 3);
-  EXPECT_TRUE(steps[3]->MultiplierText->GetNode()->ActiveSelf());  // a wall hit keeps its sign
-  steps[1]->OnPassed();
+  EXPECT_TRUE(hit->Text->GetNode()->ActiveSelf());  // a wall hit keeps its sign
+  // A lower step after a higher one, by either way in.
+  steps[1]->LevelEndGates[2]->OnPassed();
+  steps[0]->LevelEndGates[0]->OnInteract();
   EXPECT_FLOAT_EQ(end.Multiplier, steps[3]->Multiplier);
   EXPECT_EQ(end.LastPassedStepNumber, 3);
 }
@@ -118,7 +152,7 @@ TEST_F(LevelEndTest, ANewRecordIsSavedAndShownThenMarksTheNextStepAtTheNextReset
   EXPECT_FALSE(MarkerShown(end));  // no high score yet
   EXPECT_EQ(MarkerText(end), "0 m");
 
-  end.Steps()[0]->OnPassed();
+  end.Steps()[0]->LevelEndGates[1]->OnPassed();
   EXPECT_EQ(g.Data().LevelEndHighScoreNumber, 0);
   EXPECT_TRUE(end.DidHighScoreSet());
   g.Runner->GetNode()->SetPosition({0.5f, 0.0f, 120.0f});
@@ -144,7 +178,7 @@ TEST_F(LevelEndTest, ReachingLessThanTheRecordKeepsItAndShowsNothingNew) {
   LevelGame& g = Start(5);
   LevelEnd& end = TrackOf(g);
   const glm::vec3 placed = end.HighScore->GetNode()->Position();
-  end.Steps()[4]->OnPassed();
+  end.Steps()[4]->LevelEndGates[1]->OnPassed();
   EXPECT_EQ(g.Data().LevelEndHighScoreNumber, 5);
   EXPECT_FALSE(end.DidHighScoreSet());
   g.Runner->GetNode()->SetPosition({0.0f, 0.0f, 150.0f});
@@ -160,8 +194,8 @@ TEST_F(LevelEndTest, TheFinishStopsTheRunnerOnceAndTheLevelReportsTheStepReached
   int completed = 0;
   auto counting = g.Gm->OnLevelCompleted.Subscribe([&completed] { ++completed; });
   const int levelNumber = g.Data().LevelNumber;
-  end.Steps()[6]->OnPassed();
-  LevelEndStep* finish = end.Steps().back();
+  end.Steps()[6]->LevelEndGates[2]->OnPassed();
+  LevelEndGate* finish = end.Steps().back()->LevelEndGates.front();
   finish->OnPassed();
   EXPECT_TRUE(g.Runner->HasInteractedLevelEnd());
   EXPECT_FALSE(g.Runner->CanMoveForward);
@@ -180,24 +214,59 @@ TEST_F(LevelEndTest, TheFinishStopsTheRunnerOnceAndTheLevelReportsTheStepReached
 TEST_F(LevelEndTest, ActivatingALevelResetsTheTrack) {
   LevelGame& g = Start();
   LevelEnd& end = TrackOf(g);
-  end.Steps()[8]->OnPassed();
+  LevelEndGate* passed = end.Steps()[8]->LevelEndGates[0];
+  passed->OnPassed();
   ASSERT_GT(end.Multiplier, 1.0f);
-  ASSERT_FALSE(end.Steps()[8]->MultiplierText->GetNode()->ActiveSelf());
-  end.Steps()[8]->MultiplierCollider->SetEnabled(false);  // as the machine leaves it on passing
+  ASSERT_FALSE(passed->Text->GetNode()->ActiveSelf());
+  passed->MultiplierCollider->SetEnabled(false);  // as the machine leaves it on passing
+  LevelEndGate* paid = end.Steps()[1]->LevelEndGates[2];
+  paid->UpdateHealth(-paid->Health);  // broken: wall down, stripes handed on
+  ASSERT_TRUE(paid->IsBroken());
+  EXPECT_EQ(g.Spawned<CollectableMoney>(), 1);  // the paid wall's bundle
   g.PlayLevel(2);
+  g.Run(0.3f);
   EXPECT_FLOAT_EQ(end.Multiplier, 1.0f);
   EXPECT_EQ(end.LastPassedStepNumber, 0);
   EXPECT_FALSE(end.DidHighScoreSet());
   EXPECT_EQ(end.ActiveLevelEndStep, end.Steps().front());
   for (const LevelEndStep* step : end.Steps()) {
-    EXPECT_TRUE(step->MultiplierCollider->Enabled()) << step->Number;
-    if (!step->FinishStep) {
-      EXPECT_TRUE(step->MultiplierText->GetNode()->ActiveSelf()) << step->Number;
+    for (const LevelEndGate* gate : step->LevelEndGates) {
+      SCOPED_TRACE("step " + std::to_string(step->Number));
+      EXPECT_TRUE(gate->MultiplierCollider->Enabled());
+      if (step->FinishStep) continue;
+      EXPECT_TRUE(gate->Text->GetNode()->ActiveSelf());
+      // Full price again, with the gate's own 20 stripes only.
+      EXPECT_EQ(gate->Health, gate->DefaultHealth());
+      EXPECT_FALSE(gate->IsBroken());
+      EXPECT_EQ(gate->GateLines, gate->DefaultGateLines);
+      EXPECT_NEAR(gate->ColliderObject->LocalScale().z, 10.0f, 1e-4f);
+      if (gate->DefaultHealth() > 0) {
+        EXPECT_EQ(gate->HealthText->Text(), std::to_string(gate->DefaultHealth()));
+        EXPECT_NEAR(gate->Wall->LocalPosition().y, 0.0f, 1e-4f);
+        EXPECT_TRUE(gate->WallCollider()->Enabled());
+      }
     }
   }
   // The record from before the reset now marks the step after it.
   EXPECT_TRUE(MarkerShown(end));
   EXPECT_EQ(MarkerText(end), "108 m");
+}
+
+TEST_F(LevelEndTest, BuyingPressCountPutsEveryWallBackToItsFullPrice) {
+  LevelGame& g = Start();
+  LevelEnd& end = TrackOf(g);
+  LevelEndGate* gate = end.Steps()[0]->LevelEndGates[0];
+  gate->UpdateHealth(-15);
+  end.Steps()[2]->LevelEndGates[1]->OnPassed();
+  ASSERT_EQ(gate->HealthText->Text(), "25");
+  ASSERT_GT(end.Multiplier, 1.0f);
+  ASSERT_TRUE(g.Incrementals->IncrementalPurchased(IncrementalTypes::PressCount, 0));
+  EXPECT_EQ(gate->Health, 40);
+  EXPECT_EQ(gate->HealthText->Text(), "40");
+  EXPECT_EQ(gate->ShownMoneyLines(), 0);
+  for (const engine::Node* stack : gate->MoneyLines) EXPECT_FALSE(stack->ActiveSelf());
+  EXPECT_FLOAT_EQ(end.Multiplier, 1.0f);
+  EXPECT_TRUE(end.Steps()[2]->LevelEndGates[1]->Text->GetNode()->ActiveSelf());
 }
 
 TEST_F(LevelEndTest, TheSavedRecordPlacesTheMarkerBesideTheStepAfterIt) {

@@ -55,11 +55,11 @@ TEST(LevelBuilder, EveryKindOfFurnitureBecomesItsNodeWithItsVolume) {
   EXPECT_FALSE(root->ActiveSelf());  // shown only when activated
   EXPECT_EQ(level->GetPathStepCount(), 5);
 
-  // Furniture the level drives: 3 gates, the floor, the knife, the trampoline,
-  // the enemy pipe. The saw and the block are volumes only.
+  // Furniture the level drives: 3 gates, the floor, the knife, the saw, the
+  // trampoline, the enemy pipe. The block is volumes only.
   std::vector<Interactable*> interactables;
   root->GetComponentsInChildren(interactables, true);
-  EXPECT_EQ(interactables.size(), 7u);
+  EXPECT_EQ(interactables.size(), 8u);
 
   engine::Node* group = root->Find("Gates/DoorGroup_A");
   ASSERT_NE(group, nullptr);

@@ -170,11 +170,9 @@ TEST_F(PanelFlow, ACompletedLevelRunsTheOfferChainInOrderAndEndsOnTheFinishedPan
   EXPECT_FALSE(Shown(Panels::KeyChestOfferPanel));
   // Each offer goes on with the next step when it closes.
   Panel(Panels::NewPipeOfferPanel)->HidePanel();
-  Ui->ShowKeyChestOfferOrNext();
   EXPECT_TRUE(Shown(Panels::KeyChestOfferPanel));
   EXPECT_FALSE(Shown(Panels::LevelEndIncrementalPanel));
   Panel(Panels::KeyChestOfferPanel)->HidePanel();
-  Ui->ShowLevelEndIncrementalOrNext();
   EXPECT_TRUE(Shown(Panels::LevelEndIncrementalPanel));
   EXPECT_FALSE(Shown(Panels::Finish));
   Panel(Panels::LevelEndIncrementalPanel)->HidePanel();

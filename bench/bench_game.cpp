@@ -1,0 +1,242 @@
+// The whole game, headless, as `cashpress --headless --autoplay` runs it: the
+// real scene from the shipped assets, driven by the autopilot.
+//   BM_GameStartUpToFirstInteractiveFrame  start-up until the main menu takes a press
+//   BM_GameLevelHeadless                   one level played through; speedup = game time / wall time
+//   BM_GameSteadyStateFrame                frames of a running level: time, heap allocations per frame
+//   BM_GameWorstCaseFrame                  the largest machine stamping over 2 000 banknotes in a level
+// Counters also give the resident memory at the end (rss_mb, peak_rss_mb).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/Autopilot.h"
+#include "core/GameManager.h"
+#include "core/LAYERS.h"
+#include "core/PoolManager.h"
+#include "machine/Machine.h"
+#include "machine/MoneyObject.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudioOutput.h"
+#include "platform/core/Scene.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/ui/UIEventSystem.h"
+#include "runner/Player.h"
+#include "save/JsonConverter.h"
+#include "save/PlayerManager.h"
+#include "scene/GameSession.h"
+#include "scene/templates/machine/MachineTemplates.h"
+
+// Every heap allocation of the process is counted, so a benchmark can tell how
+// many happened while it measured.
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t align = static_cast<std::size_t>(a);
+  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// Resident memory of this process in MiB (VmRSS, or VmHWM for the peak).
+double ResidentMiB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field) + 1, nullptr) / 1024.0;
+  return 0.0;
+}
+
+void MemoryCounters(benchmark::State& state) {
+  state.counters["rss_mb"] = ResidentMiB("VmRSS:");
+  state.counters["peak_rss_mb"] = ResidentMiB("VmHWM:");
+}
+
+// One run of the game on an in-memory store, with the autopilot at the controls.
+struct Game {
+  engine::RecordingAudioOutput Audio;
+  std::unique_ptr<GameSession> Session;
+  Autopilot Pilot;
+
+  Game() {
+    engine::KeyValueStore::Instance().Open(":memory:");
+    engine::KeyValueStore::Instance().DeleteAll();
+    JsonConverter::SetDataFolder("");
+    engine::AudioOutput::Install(&Audio);
+    GameSession::Options options;
+    options.AssetsDir = CASHPRESS_SOURCE_ASSETS;
+    Session = std::make_unique<GameSession>(options);
+  }
+  ~Game() {
+    Session.reset();
+    engine::AudioOutput::Install(nullptr);
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  bool Start() { return Session->Start(); }
+  void Frame() {
+    Session->Frame(FRAME);
+    Audio.Advance(FRAME);
+    Pilot.Step(*Session);
+  }
+  GameManager* Gm() const { return Session->Game(); }
+  // Frames until a level is being played (the autopilot pressed play), at most a minute of game time.
+  bool RunUntilPlaying() {
+    for (int i = 0; i < 3600; ++i) {
+      Frame();
+      if (GameManager* gm = Gm(); gm && gm->PlayerManager && gm->PlayerManager->CurrentPlayer &&
+                                  gm->PlayerManager->CurrentPlayer->Machine && Pilot.Stage() == "run")
+        return true;
+    }
+    return false;
+  }
+};
+
+void BM_GameStartUpToFirstInteractiveFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    if (!game.Start()) {
+      state.SkipWithError("a shipped level is broken");
+      return;
+    }
+    int frames = 0;
+    while (frames < 600) {
+      game.Session->Frame(FRAME);
+      ++frames;
+      engine::Scene* scene = game.Session->ActiveScene();
+      if (game.Session->InGameScene() && scene && scene->GetSystem<engine::UIEventSystem>().IsVisible("MainMenu/ButtonPlay"))
+        break;
+    }
+    state.counters["frames"] = frames;
+    state.PauseTiming();
+    game.Session.reset();  // tearing down is not part of starting
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GameStartUpToFirstInteractiveFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GameLevelHeadless(benchmark::State& state) {
+  double simulated = 0.0, wall = 0.0;
+  for (auto _ : state) {
+    Game game;
+    if (!game.Start()) {
+      state.SkipWithError("a shipped level is broken");
+      return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const double simulatedBefore = game.Session->SimulatedSeconds();
+    while (game.Session->LevelsCompleted() < 1 && game.Session->SimulatedSeconds() < 900.0) game.Frame();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    simulated += game.Session->SimulatedSeconds() - simulatedBefore;
+    if (game.Session->LevelsCompleted() < 1) state.SkipWithError("the autopilot did not finish the level");
+    MemoryCounters(state);
+    state.PauseTiming();
+    game.Session.reset();
+    state.ResumeTiming();
+  }
+  state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
+  state.counters["speedup"] = wall > 0.0 ? simulated / wall : 0.0;
+}
+BENCHMARK(BM_GameLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Frames of a level that runs: the first seconds of it are warm-up (pools and
+// buffers reach their size), then every frame is timed and its allocations counted.
+void BM_GameSteadyStateFrame(benchmark::State& state) {
+  Game game;
+  if (!game.Start() || !game.RunUntilPlaying()) {
+    state.SkipWithError("the level did not start");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) game.Frame();
+  long long allocations = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    if (game.Session->LevelsCompleted() > 0 || game.Pilot.Stage() != "run") {
+      state.SkipWithError("the level ended before the measurement did; lower the iterations");
+      break;
+    }
+    const long long before = gAllocations.load(std::memory_order_relaxed);
+    game.Frame();
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  MemoryCounters(state);
+}
+BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(900);
+
+// The worst case: the largest machine (12 rows, every column) in a running
+// level, 2 000 banknotes lying on the track ahead of it and the level's gates and
+// milestone beyond them, a stamp every 12 frames (the shortest interval). Each
+// iteration is one frame; the frame with the stamp is reported on its own.
+void BM_GameWorstCaseFrame(benchmark::State& state) {
+  Game game;
+  if (!game.Start() || !game.RunUntilPlaying()) {
+    state.SkipWithError("the level did not start");
+    return;
+  }
+  GameManager& gm = *game.Gm();
+  Player& player = *gm.PlayerManager->CurrentPlayer;
+  Machine& machine = *player.Machine;
+  for (int i = 0; i < 12; ++i) machine.EvolveLength();
+  machine.EvolveWidth(12 * 6);
+  const glm::vec3 at = player.GetNode()->Position();
+  const float across[8] = {-4.025f, -2.875f, -1.725f, -0.575f, 0.575f, 1.725f, 2.875f, 4.025f};
+  for (int i = 0; i < 2000; ++i) {
+    auto* m = gm.PoolManager->SpawnItem<MoneyObject>(
+        ObjectTypes::Money, {across[i % 8], MachineTemplates::SLOT_HEIGHT, at.z + 4.0f + 0.05f * static_cast<float>(i / 8)});
+    if (m) m->Increase(1 + i % 7, true);
+  }
+  for (int i = 0; i < 30; ++i) game.Frame();
+  double worst = 0.0, stampTotal = 0.0;
+  int stamps = 0;
+  std::int64_t frame = 0;
+  for (auto _ : state) {
+    const bool stamp = frame % 12 == 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (stamp) machine.StampMoney();
+    game.Frame();
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    worst = std::max(worst, us);
+    if (stamp) {
+      stampTotal += us;
+      ++stamps;
+    }
+    ++frame;
+  }
+  state.counters["slots"] = static_cast<double>(machine.SpawnParts.size());
+  state.counters["stamp_frame_us"] = stamps > 0 ? stampTotal / stamps : 0.0;
+  state.counters["worst_frame_us"] = worst;
+  MemoryCounters(state);
+}
+BENCHMARK(BM_GameWorstCaseFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
+
+}  // namespace
