@@ -167,6 +167,7 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
   Autopilot pilot(cl.Seed);
   std::string shotStage;
   int stageShotCount = 0;
+  double finishedAt = -1.0;
   std::vector<std::uint8_t> pixels;
 
   const double secondsLimit = cl.Seconds.value_or(screenshotRun ? DEFAULT_SCREENSHOT_SECONDS : 0.0);
@@ -279,7 +280,12 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
     rumble.Update(static_cast<double>(SDL_GetTicks64()) / 1000.0);
 
     if (timeUp) running = false;
-    if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) running = false;
+    if (levelLimit > 0 && session.LevelsCompleted() >= levelLimit) {
+      // The autopilot sees the last level through its panels to the main menu.
+      if (finishedAt < 0.0) finishedAt = session.SimulatedSeconds();
+      if (!cl.Autoplay || pilot.Stage() == "main_menu" || session.SimulatedSeconds() - finishedAt > 120.0)
+        running = false;
+    }
 
     if (!window.VSync() && !fixedStep && targetFps > 0) {
       // No vsync from the driver: hold the frame rate the game asked for.

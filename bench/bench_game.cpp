@@ -17,6 +17,8 @@
 #include <new>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "app/Autopilot.h"
 #include "core/GameManager.h"
 #include "core/LAYERS.h"
@@ -86,6 +88,7 @@ struct Game {
   Autopilot Pilot;
 
   Game() {
+    spdlog::set_level(spdlog::level::warn);  // as --log-level warn
     engine::KeyValueStore::Instance().Open(":memory:");
     engine::KeyValueStore::Instance().DeleteAll();
     JsonConverter::SetDataFolder("");
@@ -175,7 +178,7 @@ void BM_GameSteadyStateFrame(benchmark::State& state) {
     state.SkipWithError("the level did not start");
     return;
   }
-  for (int i = 0; i < 120; ++i) game.Frame();
+  for (int i = 0; i < 30; ++i) game.Frame();
   long long allocations = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
@@ -191,7 +194,7 @@ void BM_GameSteadyStateFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   MemoryCounters(state);
 }
-BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(900);
+BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The worst case: the largest machine (12 rows, every column) in a running
 // level, 2 000 banknotes lying on the track ahead of it and the level's gates and

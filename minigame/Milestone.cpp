@@ -218,11 +218,14 @@ void Milestone::UpdateStackCoin(int amount) {
   const float ratio = GetAreaFillRatio();
   GameManager* gm = GetGameManager();
   PlayerManager* players = gm ? gm->PlayerManager : nullptr;
-  if (ratio >= mBestValue) {
+  // An empty area passes no mark, not even one still unset (0) when the
+  // milestone resets before the level gives it its marks.
+  const bool filled = ratio > 0.0f;
+  if (filled && ratio >= mBestValue) {
     if (MiniGameDisplay) MiniGameDisplay->OnPassedBest();
     if (HudMiniGameDisplay) HudMiniGameDisplay->OnPassedBest();
     if (players) players->OnMilestoneReachedBest();
-  } else if (ratio >= mAverageValue) {
+  } else if (filled && ratio >= mAverageValue) {
     if (MiniGameDisplay) MiniGameDisplay->OnPassedAverage();
     if (HudMiniGameDisplay) HudMiniGameDisplay->OnPassedAverage();
     if (players) players->OnMilestoneReachedAverage();

@@ -174,6 +174,19 @@ TEST_F(MilestoneTest, TwoOpenAreasFillAtEightStacksPassingTheMarksOnTheWay) {
   EXPECT_EQ(Bundles().size(), 3u);  // only the three taken out by hand are left
 }
 
+TEST_F(MilestoneTest, AnEmptyAreaPassesNoMarkEvenBeforeTheMarksAreSet) {
+  Milestone& m = Stop();
+  // A milestone resets before the level gives it its marks: both are still 0.
+  m.SetDisplayPoints(0.0f, 0.0f);
+  Players->ResetMilestoneReachPoint();
+  m.UpdateStackCoin(0);
+  EXPECT_FALSE(Players->IsAverageReached());
+  EXPECT_FALSE(Players->IsBestReached());
+  // The first stack passes them.
+  m.AddBankrollObject(Pools->SpawnItem<BankrollObject>(ObjectTypes::Bankroll, {0.0f, 0.0f, 35.0f}));
+  EXPECT_TRUE(Players->IsBestReached());
+}
+
 TEST_F(MilestoneTest, DisplayCoinTextCarriesTheMultiplierOfTheMarkReached) {
   Milestone& m = Stop();
   m.SetDisplayPoints(0.6f, 0.95f);

@@ -2,7 +2,9 @@
 // The input mechanics of the game options and what they show: the swipe and
 // tap mechanics, the tap-on-time mechanic with its timing bar (lying along the
 // bottom of the screen, or standing at its right edge) and its 3D target, and
-// the start countdown with its label on a canvas of its own above the panels.
+// the start countdown with its label on a canvas of its own. That canvas keeps
+// the default sort order: the panels' canvas stays the topmost game canvas, and
+// the HUD over the run is clear where the count shows.
 #include "core/enums/TapOnTime2DAlignments.h"
 #include "platform/core/Template.h"
 
@@ -18,7 +20,7 @@ class MechanicTemplates {
 
   static constexpr float BAR_WIDTH = 810.0f;  // the scale, reference canvas units
   static constexpr float BAR_HEIGHT = 70.0f;
-  static constexpr int COUNTDOWN_SORT_ORDER = 10;
+  static constexpr int COUNTDOWN_SORT_ORDER = 0;
 
   // The timing bar: scale, five value bands, the two zero labels, the top
   // value label and the pointer at the scale's middle.
