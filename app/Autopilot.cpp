@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "config/RemoteConfigManager.h"
 #include "core/GameManager.h"
 #include "core/LAYERS.h"
 #include "level/Interactable.h"
@@ -28,7 +29,6 @@
 #include "scene/GameSession.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
-#include "config/RemoteConfigManager.h"
 
 namespace {
 
@@ -38,7 +38,9 @@ constexpr int COOLDOWN_FRAMES = 30;
 constexpr int IDLE_FRAMES = 6;
 constexpr int MAX_UPGRADES_PER_VISIT = 6;
 // How often a whim says yes to watching an advertisement for more.
-constexpr float CLAIM_CHANCE = 0.5f;
+constexpr float CLAIM_CHANCE = 0.4f;
+// How often, with nothing affordable, it watches one for a free upgrade.
+constexpr float REWARDED_UPGRADE_CHANCE = 0.5f;
 // Where the finger rests when it goes down: the lower middle of the screen.
 constexpr glm::vec2 FINGER_HOME{0.5f, 0.3f};
 constexpr std::array<float, 5> LANES{-2.875f, -1.15f, 0.0f, 1.15f, 2.875f};
@@ -231,7 +233,7 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
         }
       }
     }
-    static constexpr std::array<std::string_view, 9> ORDER{"Claim", "Take", "Get", "Continue", "NoThanks",
+    static constexpr std::array<std::string_view, 9> ORDER{"Claim",   "Take", "Get",   "Continue", "NoThanks",
                                                            "Decline", "Skip", "Close", "Ok"};
     for (std::string_view want : ORDER) {
       for (const engine::Node* c : controls) {
@@ -266,9 +268,24 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
         return true;
       }
     }
+    // Nothing affordable: now and then watch an advertisement for a free one.
+    if (!mRewardedUpgradeDecided) {
+      mRewardedUpgradeDecided = true;
+      if (mRandom.Value() < REWARDED_UPGRADE_CHANCE) {
+        for (std::size_t k = 0; k < controls.size(); ++k) {
+          const engine::Node* c = controls[(static_cast<std::size_t>(start) + k) % controls.size()];
+          if (!IsRewarded(c->Name())) continue;
+          if (Press(ui, PathOf(c))) {
+            ++mUpgradesThisVisit;
+            return true;
+          }
+        }
+      }
+    }
   }
   if (Press(ui, PLAY)) {
     mUpgradesThisVisit = 0;
+    mRewardedUpgradeDecided = false;
     return true;
   }
   return false;

@@ -6,10 +6,9 @@
 // person would make on a whim (take an offer, watch an advertisement for more)
 // come from its own seeded random source, so a run with a seed repeats exactly.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Random.h"
 
@@ -71,6 +70,7 @@ class Autopilot {
   int mUpgradesThisVisit = 0;
   bool mWantsClaim = false;
   bool mClaimDecided = false;
+  bool mRewardedUpgradeDecided = false;
   // The gun sweeps over the open cells; this picks the cell it goes to next.
   int mGunCell = 0;
   float mGunDwell = 0.0f;

@@ -2,9 +2,8 @@
 
 #ifdef CASHPRESS_HAVE_DESKTOP
 
-#include <spdlog/spdlog.h>
-
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <filesystem>

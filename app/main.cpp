@@ -81,7 +81,9 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
   }
   nlohmann::ordered_json levels = nlohmann::ordered_json::array();
   for (const GameSession::LevelResult& result : session.LevelResults())
-    levels.push_back({{"level", result.Level}, {"reward", result.Reward}, {"end_multiplier", result.EndMultiplier},
+    levels.push_back({{"level", result.Level},
+                      {"reward", result.Reward},
+                      {"end_multiplier", result.EndMultiplier},
                       {"coins", result.Coins}});
   r["levels"] = levels;
   r["warnings_logged"] = engine::LoggedWarnings();

@@ -169,43 +169,60 @@ bool IncrementalManager::IsMaxLevel(LevelEndIncrementalTypes type) const {
 
 std::optional<int> IncrementalManager::GetPrice(IncrementalTypes type) const {
   const ::IncrementalData* data = GetIncrementalData(type);
-  const RemoteConfigManager* rc = mGameManager ? mGameManager->RemoteConfigManager : nullptr;
-  if (!data || !rc || IsMaxLevel(data->Level, data->MaxLevel)) return std::nullopt;
-  float (RemoteConfigManager::*coefficient)(PricingCoeffType) const = nullptr;
-  switch (type) {
-    case IncrementalTypes::Income:
-      coefficient = &RemoteConfigManager::GetIncIncomePricingCoeffList;
-      break;
-    case IncrementalTypes::PressCount:
-      coefficient = &RemoteConfigManager::GetIncPressCountPricingCoeffList;
-      break;
-    case IncrementalTypes::StartingMoney:
-      coefficient = &RemoteConfigManager::GetIncStartingMoneyPricingCoeffList;
-      break;
-  }
-  if (!coefficient) return std::nullopt;
-  return CalculatePrice((rc->*coefficient)(PricingCoeffType::BaseValue),
-                        (rc->*coefficient)(PricingCoeffType::Increment),
-                        (rc->*coefficient)(PricingCoeffType::ExpoRatio), GetIncrementalRwdEffect(), data->Level);
+  if (!data || IsMaxLevel(data->Level, data->MaxLevel)) return std::nullopt;
+  return PriceAtLevel(type, data->Level);
 }
 
 std::optional<int> IncrementalManager::GetPrice(LevelEndIncrementalTypes type) const {
   const ::LevelEndIncrementalData* data = GetLevelEndIncrementalData(type);
-  const RemoteConfigManager* rc = mGameManager ? mGameManager->RemoteConfigManager : nullptr;
-  if (!data || !rc || IsMaxLevel(data->Level, data->MaxLevel)) return std::nullopt;
-  float (RemoteConfigManager::*coefficient)(PricingCoeffType) const = nullptr;
+  if (!data || IsMaxLevel(data->Level, data->MaxLevel)) return std::nullopt;
+  return PriceAtLevel(type, data->Level);
+}
+
+namespace {
+
+using CoeffAccessor = float (RemoteConfigManager::*)(PricingCoeffType) const;
+
+CoeffAccessor PricingOf(IncrementalTypes type) {
+  switch (type) {
+    case IncrementalTypes::Income:
+      return &RemoteConfigManager::GetIncIncomePricingCoeffList;
+    case IncrementalTypes::PressCount:
+      return &RemoteConfigManager::GetIncPressCountPricingCoeffList;
+    case IncrementalTypes::StartingMoney:
+      return &RemoteConfigManager::GetIncStartingMoneyPricingCoeffList;
+  }
+  return nullptr;
+}
+
+CoeffAccessor PricingOf(LevelEndIncrementalTypes type) {
   switch (type) {
     case LevelEndIncrementalTypes::FirePower:
-      coefficient = &RemoteConfigManager::GetFirePowerCoeffList;
-      break;
+      return &RemoteConfigManager::GetFirePowerCoeffList;
     case LevelEndIncrementalTypes::FireRate:
-      coefficient = &RemoteConfigManager::GetFireRateCoeffList;
-      break;
+      return &RemoteConfigManager::GetFireRateCoeffList;
   }
-  if (!coefficient) return std::nullopt;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<int> IncrementalManager::PriceAtLevel(IncrementalTypes type, int level) const {
+  const RemoteConfigManager* rc = mGameManager ? mGameManager->RemoteConfigManager : nullptr;
+  const CoeffAccessor coefficient = PricingOf(type);
+  if (!rc || !coefficient) return std::nullopt;
   return CalculatePrice((rc->*coefficient)(PricingCoeffType::BaseValue),
                         (rc->*coefficient)(PricingCoeffType::Increment),
-                        (rc->*coefficient)(PricingCoeffType::ExpoRatio), GetIncrementalRwdEffect(), data->Level);
+                        (rc->*coefficient)(PricingCoeffType::ExpoRatio), GetIncrementalRwdEffect(), level);
+}
+
+std::optional<int> IncrementalManager::PriceAtLevel(LevelEndIncrementalTypes type, int level) const {
+  const RemoteConfigManager* rc = mGameManager ? mGameManager->RemoteConfigManager : nullptr;
+  const CoeffAccessor coefficient = PricingOf(type);
+  if (!rc || !coefficient) return std::nullopt;
+  return CalculatePrice((rc->*coefficient)(PricingCoeffType::BaseValue),
+                        (rc->*coefficient)(PricingCoeffType::Increment),
+                        (rc->*coefficient)(PricingCoeffType::ExpoRatio), GetIncrementalRwdEffect(), level);
 }
 
 std::optional<int> IncrementalManager::GetIncrementalMergePrice() const {

@@ -68,6 +68,11 @@ class IncrementalManager : public CustomBehaviour {
   // The coin price of the next level; none at the maximum or without a record.
   std::optional<int> GetPrice(IncrementalTypes type) const;
   std::optional<int> GetPrice(LevelEndIncrementalTypes type) const;
+  // The price of an upgrade at a given level, with the rewarded effect, whether
+  // or not that level is past the maximum; empty for an unknown type or
+  // without a configuration.
+  std::optional<int> PriceAtLevel(IncrementalTypes type, int level) const;
+  std::optional<int> PriceAtLevel(LevelEndIncrementalTypes type, int level) const;
   // InitialCost x Multiplier^(L - 1) truncated, or CostList entry L - 1; none
   // when the cost list has no entry for the level.
   std::optional<int> GetIncrementalMergePrice() const;

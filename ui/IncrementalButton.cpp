@@ -18,25 +18,9 @@ void IncrementalButton::UpdateLabels(IncrementalData* data) {
 
 int IncrementalButton::GetCurrentCost() const {
   const GameManager* gm = Game();
-  const RemoteConfigManager* rc = gm ? gm->RemoteConfigManager : nullptr;
-  if (!mData || !rc) return 0;
-  float (RemoteConfigManager::*coefficient)(PricingCoeffType) const = nullptr;
-  switch (Type) {
-    case IncrementalTypes::Income:
-      coefficient = &RemoteConfigManager::GetIncIncomePricingCoeffList;
-      break;
-    case IncrementalTypes::PressCount:
-      coefficient = &RemoteConfigManager::GetIncPressCountPricingCoeffList;
-      break;
-    case IncrementalTypes::StartingMoney:
-      coefficient = &RemoteConfigManager::GetIncStartingMoneyPricingCoeffList;
-      break;
-  }
-  if (!coefficient) return mData->Level;
-  const float rewarded = gm->IncrementalManager ? gm->IncrementalManager->GetIncrementalRwdEffect() : 1.0f;
-  return IncrementalManager::CalculatePrice((rc->*coefficient)(PricingCoeffType::BaseValue),
-                                            (rc->*coefficient)(PricingCoeffType::Increment),
-                                            (rc->*coefficient)(PricingCoeffType::ExpoRatio), rewarded, mData->Level);
+  if (!mData || !gm || !gm->IncrementalManager) return 0;
+  // A type the game does not know prices itself at its level.
+  return gm->IncrementalManager->PriceAtLevel(Type, mData->Level).value_or(mData->Level);
 }
 
 bool IncrementalButton::CanPurchase() const {

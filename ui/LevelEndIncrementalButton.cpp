@@ -18,22 +18,9 @@ void LevelEndIncrementalButton::UpdateLabels(LevelEndIncrementalData* data) {
 
 int LevelEndIncrementalButton::GetCurrentCost() const {
   const GameManager* gm = Game();
-  const RemoteConfigManager* rc = gm ? gm->RemoteConfigManager : nullptr;
-  if (!mData) return 0;
-  float (RemoteConfigManager::*coefficient)(PricingCoeffType) const = nullptr;
-  switch (Type) {
-    case LevelEndIncrementalTypes::FirePower:
-      coefficient = &RemoteConfigManager::GetFirePowerCoeffList;
-      break;
-    case LevelEndIncrementalTypes::FireRate:
-      coefficient = &RemoteConfigManager::GetFireRateCoeffList;
-      break;
-  }
-  if (!coefficient || !rc) return mData->Level;
-  const float rewarded = gm->IncrementalManager ? gm->IncrementalManager->GetIncrementalRwdEffect() : 1.0f;
-  return IncrementalManager::CalculatePrice((rc->*coefficient)(PricingCoeffType::BaseValue),
-                                            (rc->*coefficient)(PricingCoeffType::Increment),
-                                            (rc->*coefficient)(PricingCoeffType::ExpoRatio), rewarded, mData->Level);
+  if (!mData || !gm || !gm->IncrementalManager) return 0;
+  // A type the game does not know prices itself at its level.
+  return gm->IncrementalManager->PriceAtLevel(Type, mData->Level).value_or(mData->Level);
 }
 
 bool LevelEndIncrementalButton::CanPurchase() const {

@@ -37,8 +37,8 @@ std::set<int> EventLevels(const fs::path& data, const std::string& event) {
 }
 
 cli::Result Autoplay(const fs::path& data, const fs::path& report, int levels, const std::string& extra = "") {
-  return cli::Run("--headless --autoplay --seed 7 --levels " + std::to_string(levels) + " --data-dir " +
-                  data.string() + " --report " + report.string() + " " + extra);
+  return cli::Run("--headless --autoplay --seed 7 --levels " + std::to_string(levels) + " --data-dir " + data.string() +
+                  " --report " + report.string() + " " + extra);
 }
 
 }  // namespace
