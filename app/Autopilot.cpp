@@ -18,9 +18,11 @@
 #include "machine/SpawnParts.h"
 #include "minigame/Milestone.h"
 #include "minigame/MoneyGun.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/WorldText.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TextGraphic.h"
 #include "platform/ui/UIEventSystem.h"
@@ -162,7 +164,12 @@ void Autopilot::Step(GameSession& session) {
   Player* player = gm->PlayerManager ? gm->PlayerManager->CurrentPlayer : nullptr;
   const std::string before = mStage;
   UpdateStage(*gm, player);
-  if (mStage != before) spdlog::info("Autopilot : sees {} at {:.1f} s", mStage, session.SimulatedSeconds());
+  if (mStage != before) {
+    spdlog::info("Autopilot : sees {} at {:.1f} s", mStage, session.SimulatedSeconds());
+    if (player && player->Machine && mStage == "level_end")
+      spdlog::info("Autopilot : reached the level end with {} printing slots, {} a stamp, ${:.0f} in the machine",
+                   player->Machine->SpawnParts.size(), player->Machine->StartValue, player->Machine->TotalMoney);
+  }
 
   const bool running = player && (player->CanMoveHorizontal || player->MiniGameActive);
   if (running) {
@@ -201,6 +208,23 @@ void Autopilot::UpdateStage(GameManager& gm, const Player* player) {
 }
 
 bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
+  // A full-screen advertisement that waits for its viewer: close it once it
+  // offers its close button.
+  static const std::string CLOSE_AD[] = {
+      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED + "/ButtonClose",
+      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::INTERSTITIAL + "/ButtonClose"};
+  static const std::string REWARDED_PROGRESS =
+      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED + "/Progress/Fill";
+  for (const std::string& path : CLOSE_AD) {
+    if (!ui.IsVisible(path)) continue;
+    // A rewarded video is watched to its end: closing it early forfeits the reward.
+    if (&path == &CLOSE_AD[0]) {
+      const engine::Node* fill = ui.Find(REWARDED_PROGRESS);
+      const auto* bar = fill ? fill->GetComponent<engine::Image>() : nullptr;
+      if (bar && bar->FillAmount() < 1.0f) return false;
+    }
+    if (Press(ui, path)) return true;
+  }
   if (!gm.UIManager) return false;
   const std::vector<UIPanel*>& panels = gm.UIManager->UIPanels;
   auto shown = [&](Panels id) {
@@ -364,9 +388,23 @@ float Autopilot::ChooseLane(GameManager& gm, const Player& player) {
     std::vector<std::string> captions;
     Captions(item->GetNode(), captions);
     float value = 0.0f;
-    for (const std::string& c : captions)
+    double owed = 0.0;
+    for (const std::string& c : captions) {
       if (!c.empty() && (c[0] == '+' || c[0] == '-')) value = CaptionValue(c);
+      // "$12 / $30": paid so far and the price.
+      if (const std::size_t slash = c.find(" / "); slash != std::string::npos && !c.empty() && c[0] == '$')
+        owed = std::max(0.0, ShownPrice(c.substr(slash + 3)) - ShownPrice(c.substr(0, slash)));
+    }
     if (gate->GetGateType() == GateType::Range) value = 0.0f;
+    // A locked gate is only worth it when the stamps still to come over its
+    // stripes can pay what it still asks.
+    if (!gate->GetCanInteract() && owed > 0.0 && value > 0.0f) {
+      const float stampsLeft = std::max(0.0f, ahead - 0.5f) / std::max(0.1f, player.Speed * player.StampInterval);
+      const float perStamp = player.Machine ? static_cast<float>(player.Machine->StartValue) *
+                                                  static_cast<float>(player.Machine->SpawnParts.size())
+                                            : 1.0f;
+      if (static_cast<double>(stampsLeft * perStamp) < owed) value = 0.0f;
+    }
     const float width = item->GetNode()->GetComponent<engine::BoxCollider>()
                             ? item->GetNode()->GetComponent<engine::BoxCollider>()->Size().x
                             : 4.6f;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -167,6 +168,8 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
   std::string shotStage;
   int stageShotCount = 0;
   double finishedAt = -1.0;
+  long long drawCallSum = 0, drawnFrames = 0;
+  int drawCallMax = 0;
   std::vector<std::uint8_t> pixels;
 
   const double secondsLimit = cl.Seconds.value_or(screenshotRun ? DEFAULT_SCREENSHOT_SECONDS : 0.0);
@@ -254,6 +257,9 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
     // A scene that became active during the frame learns the size before it is drawn.
     if (engine::UIEventSystem* now = UiOf(session); now && now != ui) now->SetScreenSize(glm::vec2(drawable));
     renderer.Render(session.ActiveScene(), drawable);
+    drawCallSum += renderer.Stats().DrawCalls;
+    drawCallMax = std::max(drawCallMax, renderer.Stats().DrawCalls);
+    ++drawnFrames;
     if (stageShots && pilot.Stage() != shotStage && !pilot.Stage().empty()) {
       shotStage = pilot.Stage();
       const std::string path =
@@ -298,6 +304,9 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
   window.AllowScreenSaver(true);
 
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (drawnFrames > 0)
+    std::cout << "cashpress: " << drawnFrames << " frames drawn, draw calls per frame " << drawCallSum / drawnFrames
+              << " on average, " << drawCallMax << " at most\n";
   const int finished = finish(session, wall);
   outcome.ExitCode = rc != 0 ? rc : finished;
   return outcome;

@@ -105,12 +105,14 @@ TEST(WindowedBinary, AnAutoplayedLevelSavesAPictureOfEveryStage) {
   const std::string shots = visual::OutputDir() + "/stages";
   fs::remove_all(shots);
   fs::create_directories(shots);
-  const auto r = visual::RunBinary("--autoplay --seed 3 --levels 1 --screenshot-dir " + shots + " --data-dir " + data,
-                                   "SDL_AUDIODRIVER=dummy");
+  const auto r = visual::RunBinary(
+      "--autoplay --seed 3 --levels 1 --fixed-step 0.05 --screenshot-dir " + shots + " --data-dir " + data,
+      "SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(r.Status, 0) << r.Output;
   EXPECT_NE(r.Output.find("levels completed 1"), std::string::npos) << r.Output;
 
-  // One picture per stage, in the order the level went through them.
+  // One picture per stage, in the order the level went through them (a coarse
+  // step keeps the software-drawn run short).
   std::vector<std::string> stages;
   for (const auto& entry : fs::directory_iterator(shots)) stages.push_back(entry.path().filename().string());
   std::sort(stages.begin(), stages.end());
