@@ -205,24 +205,24 @@ CoeffAccessor PricingOf(LevelEndIncrementalTypes type) {
   return nullptr;
 }
 
+// The price from a coefficient list; empty without a list or a configuration.
+std::optional<int> PriceWith(const RemoteConfigManager* rc, CoeffAccessor coefficient, float rwdEffect, int level) {
+  if (!rc || !coefficient) return std::nullopt;
+  return IncrementalManager::CalculatePrice((rc->*coefficient)(PricingCoeffType::BaseValue),
+                                            (rc->*coefficient)(PricingCoeffType::Increment),
+                                            (rc->*coefficient)(PricingCoeffType::ExpoRatio), rwdEffect, level);
+}
+
 }  // namespace
 
 std::optional<int> IncrementalManager::PriceAtLevel(IncrementalTypes type, int level) const {
-  const RemoteConfigManager* rc = mGameManager ? mGameManager->RemoteConfigManager : nullptr;
-  const CoeffAccessor coefficient = PricingOf(type);
-  if (!rc || !coefficient) return std::nullopt;
-  return CalculatePrice((rc->*coefficient)(PricingCoeffType::BaseValue),
-                        (rc->*coefficient)(PricingCoeffType::Increment),
-                        (rc->*coefficient)(PricingCoeffType::ExpoRatio), GetIncrementalRwdEffect(), level);
+  return PriceWith(mGameManager ? mGameManager->RemoteConfigManager : nullptr, PricingOf(type),
+                   GetIncrementalRwdEffect(), level);
 }
 
 std::optional<int> IncrementalManager::PriceAtLevel(LevelEndIncrementalTypes type, int level) const {
-  const RemoteConfigManager* rc = mGameManager ? mGameManager->RemoteConfigManager : nullptr;
-  const CoeffAccessor coefficient = PricingOf(type);
-  if (!rc || !coefficient) return std::nullopt;
-  return CalculatePrice((rc->*coefficient)(PricingCoeffType::BaseValue),
-                        (rc->*coefficient)(PricingCoeffType::Increment),
-                        (rc->*coefficient)(PricingCoeffType::ExpoRatio), GetIncrementalRwdEffect(), level);
+  return PriceWith(mGameManager ? mGameManager->RemoteConfigManager : nullptr, PricingOf(type),
+                   GetIncrementalRwdEffect(), level);
 }
 
 std::optional<int> IncrementalManager::GetIncrementalMergePrice() const {
