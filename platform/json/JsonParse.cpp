@@ -142,6 +142,33 @@ bool EndsInNumber(std::string_view text) {
   return begin == 0 || text[begin - 1] == ':' || text[begin - 1] == ',' || text[begin - 1] == '[';
 }
 
+}  // namespace
+
+std::string OneLine(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (const char c : message) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7f) {
+      static constexpr char HEX[] = "0123456789abcdef";
+      out += "\\x";
+      out += HEX[u >> 4];
+      out += HEX[u & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
 bool Parse(std::string_view text, OrderedJson& out, std::string& error, bool keepComplete) {
   DomBuilder builder;
   try {

@@ -23,6 +23,10 @@ bool ParseJsonKeepingComplete(std::string_view text, OrderedJson& out, std::stri
 // Compact text. Never throws: text that is not valid UTF-8 is written with
 // replacement characters instead of failing.
 std::string DumpJson(const OrderedJson& value, int indent = -1);
+// The text with line breaks, tabs and other control characters written as
+// escapes ("\\n", "\\x01"), so that a message quoting outside text stays on one
+// line of the log.
+std::string OneLine(std::string_view text);
 
 // "null", "bool", "int", "float", "string", "array", "object" for messages.
 std::string_view JsonKindName(const OrderedJson& value);

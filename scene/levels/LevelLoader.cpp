@@ -94,7 +94,8 @@ class Reader {
 
   void Report(const std::string& field, const std::string& what) {
     ++mCount;
-    mProblems.push_back(mFile + ": " + field + ": " + what);
+    // Field names and values come from the file and may hold line breaks.
+    mProblems.push_back(engine::OneLine(mFile + ": " + field + ": " + what));
   }
 
   // An object whose members are all known; false (reported) for anything else.

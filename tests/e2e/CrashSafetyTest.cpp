@@ -110,7 +110,9 @@ TEST(CrashSafety, KilledAtRandomMomentsTheSavedRecordAlwaysLoadsAndNeverLosesALe
     const int completed = HighestLevelUp(data);
     const LoadedRecord record = LoadRecord(data);
     SCOPED_TRACE("kill " + std::to_string(kills + 1) + " after " + std::to_string(ms) + " ms");
-    if (completed > 0) ASSERT_TRUE(record.Loaded) << "levels were finished but no record is stored";
+    if (completed > 0) {
+      ASSERT_TRUE(record.Loaded) << "levels were finished but no record is stored";
+    }
     EXPECT_FALSE(record.Damaged) << "the record stored at the kill did not load as it was";
     EXPECT_GT(record.LevelNumber, completed) << "level " << completed << " was finished before the kill";
     EXPECT_GE(record.LevelNumber, lastLevel) << "the level number went back";

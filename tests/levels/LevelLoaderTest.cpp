@@ -133,6 +133,8 @@ TEST(LevelLoader, EveryBrokenFieldIsNamedWithItsFileAndProblem) {
       {R"({"milestones": [)", "level_09.json: (file): not valid JSON: parse error at line 1"},
       {"[]", "level_09.json: (file): expected an object {...}, got []"},
       {With(R"("gatez": [])"), "level_09.json: gatez: unknown field"},
+      // A name from the file with a line break in it stays on one line.
+      {With(R"("gate\nz": [])"), "level_09.json: gate\\nz: unknown field"},
       {With(R"("pathStepCount": 0)"), "level_09.json: pathStepCount: expected a whole number from 1 to 100, got 0"},
       {With(R"("name": "")"), R"(level_09.json: name: expected a non-empty text, got "")"},
       {With(R"("levelEnd": [0, 0, -20])"),
