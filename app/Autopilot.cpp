@@ -117,16 +117,14 @@ float CaptionValue(const std::string& text) {
 }
 
 // The captions a gate shows on its own node tree.
-void Captions(const engine::Node* node, std::vector<std::string>& out) {
+void Captions(const engine::Node* node, std::vector<const std::string*>& out) {
   if (!node->ActiveSelf()) return;
-  if (const auto* t = node->GetComponent<engine::WorldText>()) out.push_back(t->Text());
+  if (const auto* t = node->GetComponent<engine::WorldText>()) out.push_back(&t->Text());
   for (const engine::Node* child : node->Children()) Captions(child, out);
 }
 
 // The obstacle volumes below a node (world boxes, x and z extents).
-struct Box {
-  float MinX, MaxX, MinZ, MaxZ;
-};
+template <typename Box>
 void Obstacles(const engine::Node* node, std::vector<Box>& out) {
   if (!node->ActiveSelf()) return;
   if (node->Layer() == LAYERS::OBSTACLE) {
@@ -162,9 +160,9 @@ void Autopilot::Step(GameSession& session) {
   if (!gm || !scene) return;
   auto& ui = scene->GetSystem<engine::UIEventSystem>();
   Player* player = gm->PlayerManager ? gm->PlayerManager->CurrentPlayer : nullptr;
-  const std::string before = mStage;
+  mPreviousStage.assign(mStage);
   UpdateStage(*gm, player);
-  if (mStage != before) {
+  if (mStage != mPreviousStage) {
     spdlog::info("Autopilot : sees {} at {:.1f} s", mStage, session.SimulatedSeconds());
     if (player && player->Machine && mStage == "level_end")
       spdlog::info("Autopilot : reached the level end with {} printing slots, {} a stamp, ${:.0f} in the machine",
@@ -185,13 +183,17 @@ void Autopilot::Step(GameSession& session) {
   if (!DriveMenus(ui, *gm)) mCooldownFrames = IDLE_FRAMES;
 }
 
+void Autopilot::SetStage(std::string_view stage) {
+  if (mStage != stage) mStage.assign(stage.data(), stage.size());
+}
+
 void Autopilot::UpdateStage(GameManager& gm, const Player* player) {
   if (player && player->MiniGameActive) {
-    mStage = "milestone";
+    SetStage("milestone");
     return;
   }
   if (player && (player->CanMoveHorizontal || player->CanMoveForward)) {
-    mStage = player->LevelEnd ? "level_end" : "run";
+    SetStage(player->LevelEnd ? "level_end" : "run");
     return;
   }
   if (!gm.UIManager) return;
@@ -202,7 +204,7 @@ void Autopilot::UpdateStage(GameManager& gm, const Player* player) {
     if (id == Panels::Hud || id == Panels::Banner || id == Panels::MessageBroadccast || id == Panels::Incremental ||
         id == Panels::Booster || id == Panels::KeysPanel)
       continue;
-    mStage = id == Panels::MainMenu ? "main_menu" : std::string(ToString(id));
+    SetStage(id == Panels::MainMenu ? std::string_view("main_menu") : ToString(id));
     return;
   }
 }
@@ -240,7 +242,8 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
     if (id == Panels::MainMenu || id == Panels::Hud || id == Panels::Banner || id == Panels::MessageBroadccast ||
         id == Panels::Incremental || id == Panels::Loading || id == Panels::Booster || id == Panels::KeysPanel)
       continue;
-    std::vector<const engine::Node*> controls;
+    std::vector<const engine::Node*>& controls = mControls;
+    controls.clear();
     Controls(panel->GetNode(), controls);
     if (controls.empty()) continue;
     if (!mClaimDecided) {
@@ -281,7 +284,8 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
   mClaimDecided = false;
   // Spend what the coins allow on the upgrades under the menu, then play.
   if (UIPanel* upgrades = shown(Panels::Incremental); upgrades && mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
-    std::vector<const engine::Node*> controls;
+    std::vector<const engine::Node*>& controls = mControls;
+    controls.clear();
     Controls(upgrades->GetNode(), controls);
     const int start = controls.empty() ? 0 : mRandom.Range(0, static_cast<int>(controls.size()));
     for (std::size_t k = 0; k < controls.size(); ++k) {
@@ -385,11 +389,12 @@ float Autopilot::ChooseLane(GameManager& gm, const Player& player) {
     const glm::vec3 p = item->GetTransform()->Position();
     const float ahead = p.z - at.z;
     if (ahead < 0.5f || ahead > LOOK_AHEAD + 10.0f) continue;
-    std::vector<std::string> captions;
-    Captions(item->GetNode(), captions);
+    mCaptions.clear();
+    Captions(item->GetNode(), mCaptions);
     float value = 0.0f;
     double owed = 0.0;
-    for (const std::string& c : captions) {
+    for (const std::string* caption : mCaptions) {
+      const std::string& c = *caption;
       if (!c.empty() && (c[0] == '+' || c[0] == '-')) value = CaptionValue(c);
       // "$12 / $30": paid so far and the price.
       if (const std::size_t slash = c.find(" / "); slash != std::string::npos && !c.empty() && c[0] == '$')
@@ -415,9 +420,9 @@ float Autopilot::ChooseLane(GameManager& gm, const Player& player) {
   }
 
   // Obstacles ahead: never drive the machine into one.
-  std::vector<Box> boxes;
-  Obstacles(level->GetNode(), boxes);
-  for (const Box& b : boxes) {
+  mBoxes.clear();
+  Obstacles(level->GetNode(), mBoxes);
+  for (const ObstacleBox& b : mBoxes) {
     if (b.MaxZ < at.z - 1.0f || b.MinZ > at.z + LOOK_AHEAD * 0.6f) continue;
     for (std::size_t i = 0; i < LANES.size(); ++i)
       if (LANES[i] + half > b.MinX - 0.2f && LANES[i] - half < b.MaxX + 0.2f) score[i] -= 10.0f;
@@ -433,7 +438,8 @@ float Autopilot::GunTarget(const Player& player) {
   Milestone* milestone = player.ActiveMilestone;
   if (!milestone) return 0.0f;
   // The open cells, swept one after the other so the stacks spread out.
-  std::vector<float> open;
+  std::vector<float>& open = mOpenCells;
+  open.clear();
   for (const engine::Node* cell : milestone->AreaObstacles)
     if (cell && !cell->ActiveSelf()) open.push_back(cell->Position().x);
   if (open.empty()) return 0.0f;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -58,9 +59,21 @@ class Autopilot {
   void LiftFinger(engine::UIEventSystem& ui);
 
   void UpdateStage(GameManager& gm, const Player* player);
+  void SetStage(std::string_view stage);
+
+  // An obstacle volume as the pilot sees it from above: its x and z extents.
+  struct ObstacleBox {
+    float MinX, MaxX, MinZ, MaxZ;
+  };
 
   engine::Random mRandom;
   std::string mStage;
+  std::string mPreviousStage;
+  // Scratch lists reused every frame, so that looking allocates nothing.
+  std::vector<ObstacleBox> mBoxes;
+  std::vector<const std::string*> mCaptions;
+  std::vector<const engine::Node*> mControls;
+  std::vector<float> mOpenCells;
   int mPresses = 0;
   std::vector<std::string> mPressLog;
   int mCooldownFrames = 0;
