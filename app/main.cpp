@@ -84,7 +84,18 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
     levels.push_back({{"level", result.Level},
                       {"reward", result.Reward},
                       {"end_multiplier", result.EndMultiplier},
-                      {"coins", result.Coins}});
+                      {"coins", result.Coins},
+                      {"end_step", result.EndStep},
+                      {"fill_status", result.FillStatus},
+                      {"upgrades_bought", result.Upgrades.size()},
+                      {"upgrades", result.Upgrades},
+                      {"offers_shown", result.OffersShown},
+                      {"walls_broken", result.WallsBroken},
+                      {"key_collected", result.KeyCollected},
+                      {"stamp_value", result.StampValue},
+                      {"stamp_interval", result.StampInterval},
+                      {"machine_rows", result.MachineRows},
+                      {"machine_slots", result.MachineSlots}});
   r["levels"] = levels;
   r["warnings_logged"] = engine::LoggedWarnings();
   nlohmann::ordered_json counts = nlohmann::ordered_json::object();
