@@ -85,12 +85,12 @@ void GameSession::OnSceneActivated(engine::Scene& scene) {
         }
       }
     }
-    mCountsAtCompletion = engine::AnalyticsSink::Instance().Counts();
     auto count = [](const auto& counts, std::string_view name) {
       const auto it = counts.find(name);
       return it == counts.end() ? std::size_t{0} : it->second;
     };
-    result.KeyCollected = count(mCountsAtCompletion, "key_collected") > count(mCountsAtStart, "key_collected");
+    result.KeyCollected =
+        count(engine::AnalyticsSink::Instance().Counts(), "key_collected") > count(mCountsAtStart, "key_collected");
     mLevelResults.push_back(result);
     mCollectingReward = true;
   });
@@ -111,9 +111,12 @@ void GameSession::RefreshAfterLevel() {
   auto endsWith = [](std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
   };
+  // Counted from the run's start: the completion's own panels (the pipe and chest
+  // offers) open before this session hears of the completion, and nothing is
+  // bought or offered while the runner runs.
   for (const auto& [event, n] : engine::AnalyticsSink::Instance().Counts()) {
-    const auto before = mCountsAtCompletion.find(event);
-    const std::size_t added = n - (before == mCountsAtCompletion.end() ? 0 : before->second);
+    const auto before = mCountsAtStart.find(event);
+    const std::size_t added = n - (before == mCountsAtStart.end() ? 0 : before->second);
     if (added == 0) continue;
     const bool upgrade = endsWith(event, "_purchased") &&
                          (event.rfind("incremental_", 0) == 0 || event.rfind("level_end_inc_", 0) == 0);

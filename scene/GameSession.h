@@ -85,7 +85,6 @@ class GameSession {
   int mPlayingLevel = 0;
   bool mCollectingReward = false;
   std::map<std::string, std::size_t, std::less<>> mCountsAtStart;
-  std::map<std::string, std::size_t, std::less<>> mCountsAtCompletion;
   std::int64_t mFrames = 0;
   double mSimulatedSeconds = 0.0;
 };
