@@ -11,6 +11,7 @@
 #include "level/LevelEndStep.h"
 #include "level/LevelManager.h"
 #include "machine/Machine.h"
+#include "minigame/Milestone.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "runner/Player.h"
 #include "save/PlayerManager.h"
@@ -57,8 +58,23 @@ void GameSession::OnSceneActivated(engine::Scene& scene) {
   mGameSubs += mGame->OnStartGame.Subscribe([this] {
     RefreshAfterLevel();
     mCountsAtStart = engine::AnalyticsSink::Instance().Counts();
+    mVisitRatios.clear();
+    mVisitCoins.clear();
     mCollectingReward = false;
     mPlayingLevel = mGame->PlayerManager ? mGame->PlayerManager->GetLevelNumber() : 0;
+  });
+  // The visit's milestone is the active one when it starts; by its end the
+  // runner may already be on its way to the next.
+  mGameSubs += mGame->OnMiniGameStarted.Subscribe([this] {
+    const PlayerManager* pm = mGame->PlayerManager;
+    mVisiting = pm && pm->CurrentPlayer ? pm->CurrentPlayer->ActiveMilestone : nullptr;
+  });
+  mGameSubs += mGame->OnMiniGameFinished.Subscribe([this] {
+    const Milestone* milestone = mVisiting;
+    mVisiting = nullptr;
+    if (!milestone) return;
+    mVisitRatios.push_back(milestone->GetAreaFillRatio());
+    mVisitCoins.push_back(milestone->StackedCoinCount);
   });
   mGameSubs += mGame->OnLevelCompleted.Subscribe([this] {
     ++mLevelsCompleted;
@@ -91,6 +107,8 @@ void GameSession::OnSceneActivated(engine::Scene& scene) {
     };
     result.KeyCollected =
         count(engine::AnalyticsSink::Instance().Counts(), "key_collected") > count(mCountsAtStart, "key_collected");
+    result.FillRatios = mVisitRatios;
+    result.StackedCoins = mVisitCoins;
     mLevelResults.push_back(result);
     mCollectingReward = true;
   });

@@ -15,6 +15,7 @@
 #include "scene/SceneSettings.h"
 
 class GameManager;
+class Milestone;
 
 class GameSession {
  public:
@@ -28,6 +29,9 @@ class GameSession {
     int Coins = 0;  // the balance once the reward is paid
     int EndStep = 0;     // the level-end step whose multiplier is in force
     int FillStatus = 0;  // the mini game's result: 0 below average, 1 over, 2 best
+    // Each milestone visit: the fill ratio it ended with and the coins it stacked.
+    std::vector<float> FillRatios;
+    std::vector<int> StackedCoins;
     int WallsBroken = 0;  // priced level-end walls paid down during the run
     bool KeyCollected = false;
     int StampValue = 0;  // the machine's stamp value at the level end
@@ -85,6 +89,9 @@ class GameSession {
   int mPlayingLevel = 0;
   bool mCollectingReward = false;
   std::map<std::string, std::size_t, std::less<>> mCountsAtStart;
+  const Milestone* mVisiting = nullptr;
+  std::vector<float> mVisitRatios;
+  std::vector<int> mVisitCoins;
   std::int64_t mFrames = 0;
   double mSimulatedSeconds = 0.0;
 };
