@@ -38,8 +38,11 @@ bool PrepareDataDir(const std::string& dir) {
   return true;
 }
 
-bool LoadRemoteConfig(const CommandLine& cl) {
+bool LoadRemoteConfig(const CommandLine& cl, const std::string& assets) {
   auto& store = engine::RemoteConfigStore::Instance();
+  // What the publisher's remote configuration serves this build (the level
+  // orders of the shipped levels); the player's own file and flags win over it.
+  store.LoadFile((fs::path(assets) / "remote_config.json").string(), false);
   store.LoadFile((fs::path(cl.DataDir) / "remote_config.json").string(), false);
   if (!cl.ConfigFile.empty() && !store.LoadFile(cl.ConfigFile, true)) {
     std::cerr << "cashpress: --config '" << cl.ConfigFile << "' could not be read (see the log)\n";
@@ -85,7 +88,20 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
     levels.push_back({{"level", result.Level},
                       {"reward", result.Reward},
                       {"end_multiplier", result.EndMultiplier},
-                      {"coins", result.Coins}});
+                      {"coins", result.Coins},
+                      {"end_step", result.EndStep},
+                      {"fill_status", result.FillStatus},
+                      {"upgrades_bought", result.Upgrades.size()},
+                      {"upgrades", result.Upgrades},
+                      {"offers_shown", result.OffersShown},
+                      {"fill_ratios", result.FillRatios},
+                      {"stacked_coins", result.StackedCoins},
+                      {"walls_broken", result.WallsBroken},
+                      {"key_collected", result.KeyCollected},
+                      {"stamp_value", result.StampValue},
+                      {"stamp_interval", result.StampInterval},
+                      {"machine_rows", result.MachineRows},
+                      {"machine_slots", result.MachineSlots}});
   r["levels"] = levels;
   r["warnings_logged"] = engine::LoggedWarnings();
   nlohmann::ordered_json counts = nlohmann::ordered_json::object();
@@ -167,7 +183,7 @@ int main(int argc, char** argv) {
               << (cl.AssetsDir.empty() ? "" : " at --assets '" + cl.AssetsDir + "'") << "\n";
     return 2;
   }
-  if (!LoadRemoteConfig(cl)) return 2;
+  if (!LoadRemoteConfig(cl, assets)) return 2;
 
   engine::KeyValueStore::Instance().Open((fs::path(cl.DataDir) / "prefs.sqlite3").string());
   engine::AnalyticsSink::Instance().Open((fs::path(cl.DataDir) / "analytics.jsonl").string());
