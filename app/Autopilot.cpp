@@ -158,6 +158,10 @@ void Autopilot::Step(GameSession& session) {
       spdlog::info("Autopilot : reached the level end with {} printing slots, {} a stamp, ${:.0f} in the machine",
                    player->Machine->SpawnParts.size(), player->Machine->StartValue, player->Machine->TotalMoney);
     mPanelSeconds = 0.0f;
+    if (mPreviousStage == "milestone" && mLastMilestone)
+      spdlog::info("Autopilot : left the milestone with {} stacks from {} shots, fill {:.2f}",
+                   mLastMilestone->StackedMoneys.size(), mLastMilestone->MoneyGun ? mLastMilestone->MoneyGun->ShotCount() : 0,
+                   mLastMilestone->GetAreaFillRatio());
   } else {
     mPanelSeconds += FRAME;
   }
@@ -236,6 +240,7 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
       mPanelPatience = mRandom.Value() * CASUAL_MAX_DITHER_SECONDS;
       mPanelSeconds = 0.0f;
       mUpgradesThisVisit = 0;
+      mClaimDecided = false;
     }
     switch (id) {
       case Panels::Finish: return DriveFinish(ui, gm, *panel);
@@ -247,7 +252,10 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
       default: return DriveOtherPanel(ui, *panel);
     }
   }
-  mDecidedPanel = -1;
+  if (mDecidedPanel != -1) {
+    mDecidedPanel = -1;
+    mUpgradesThisVisit = 0;
+  }
   return DriveMainMenu(ui, gm);
 }
 
@@ -262,9 +270,9 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
     if (const engine::Node* next = Named(mControls, "Continue")) return PressNode(ui, next);
     return DriveOtherPanel(ui, panel);
   }
-  if (mUpgradesThisVisit == 0) {
+  if (!mClaimDecided) {
     // Decided once per panel: is the multiplied reward worth an advertisement?
-    mUpgradesThisVisit = 1;
+    mClaimDecided = true;
     const float reward = static_cast<float>(claim->AmountBeforeClaim());
     if (reward > 0.0f) mRewardEstimate = 0.6f * mRewardEstimate + 0.4f * reward;
     if (mKind == PlayerKind::Skilled) {
@@ -278,6 +286,8 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
         rise = gm.RemoteConfigManager->GetIncrementalRwdEffectValue(level + 1) - now;
       }
       const float cost = std::max(0.0f, rise) * TYPICAL_BASE_PRICE * UPGRADES_STILL_TO_BUY;
+      spdlog::info("Autopilot : a claim would add {:.0f} coins against {:.0f} on later prices", reward * (best - 1.0f),
+                   cost);
       mPanelYes = reward * (best - 1.0f) > cost;
     } else {
       mPanelYes = mRandom.Value() < CASUAL_CLAIM_CHANCE;
@@ -530,6 +540,7 @@ float Autopilot::GunTarget(GameManager& gm, const Player& player) {
   Milestone* milestone = player.ActiveMilestone;
   MoneyGun* gun = player.GetMoneyGun();
   if (!milestone || !gun) return 0.0f;
+  mLastMilestone = milestone;
   if (mKind == PlayerKind::Skilled) return mGun.Target(player, *gun, *milestone);
   // The casual sweep: slowly from side to side over the open cells.
   float lo = 1e9f, hi = -1e9f;
