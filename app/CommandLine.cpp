@@ -22,6 +22,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, int& exitCode) {
   app.set_help_flag("-h,--help", "Show this help and exit");
   app.add_flag("--headless", out.Headless, "Run without a window at a fixed step");
   app.add_flag("--autoplay", out.Autoplay, "Let the autopilot play through the UI");
+  app.add_option("--player", out.Player, "The autopilot's player: skilled (default) or casual")
+      ->check(CLI::IsMember({"skilled", "casual"}));
   int levels = 0;
   double seconds = 0.0;
   auto* levelsOpt = app.add_option("--levels", levels, "Stop after N completed levels")->check(CLI::PositiveNumber);

@@ -67,6 +67,7 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
   r["wall_seconds"] = wallSeconds;
   r["speedup"] = wallSeconds > 0.0 ? session.SimulatedSeconds() / wallSeconds : 0.0;
   r["seed"] = cl.Seed;
+  if (cl.Autoplay) r["player"] = cl.Player;
   r["in_game_scene"] = session.InGameScene();
   r["settings_problems"] = session.SettingsProblems();
   if (const GameManager* gm = session.Game()) {
@@ -132,7 +133,7 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
   // Headless: sounds are recorded, not heard.
   engine::RecordingAudioOutput audio;
   engine::AudioOutput::Install(&audio);
-  Autopilot pilot(cl.Seed);
+  Autopilot pilot(cl.Seed, ParsePlayerKind(cl.Player).value_or(PlayerKind::Skilled));
 
   const auto wallStart = std::chrono::steady_clock::now();
   if (!session.Start()) {
