@@ -165,7 +165,7 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
   opts.Seed = cl.Seed;
   GameSession session(opts);
   engine::PointerInput pointers;
-  Autopilot pilot(cl.Seed);
+  Autopilot pilot(cl.Seed, ParsePlayerKind(cl.Player).value_or(PlayerKind::Skilled));
   std::string shotStage;
   int stageShotCount = 0;
   double finishedAt = -1.0;
