@@ -42,6 +42,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, int& exitCode) {
   app.add_option("--screenshot-dir", out.ScreenshotDir, "Folder for screenshots");
   app.add_option("--screenshot", out.Screenshot,
                  "Window only: run --seconds S (default 3) simulated seconds, save the frame as a PNG FILE, exit");
+  app.add_flag("--check-layout", out.CheckLayout,
+               "Window only: count the overlapping or covered texts of every frame (report: layout_overlaps_max)");
   app.add_option("--log-level", out.LogLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
   app.add_option("--fixed-step", out.FixedStep, "Seconds per headless frame (default 1/60)")

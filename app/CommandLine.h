@@ -19,6 +19,7 @@ struct CommandLine {
   std::string ReportFile;
   std::string ScreenshotDir;
   std::string Screenshot;  // window only: save the frame here after --seconds and exit
+  bool CheckLayout = false;  // window only: judge every frame's texts for overlaps
   std::string LogLevel = "info";
   double FixedStep = 1.0 / 60.0;
 };

@@ -94,8 +94,10 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
 }
 
 // Prints the run's summary line and writes the report when asked; the exit code.
-int FinishRun(const GameSession& session, const CommandLine& cl, double wall) {
-  const auto report = MakeReport(session, cl, wall);
+int FinishRun(const GameSession& session, const CommandLine& cl, double wall,
+              const nlohmann::ordered_json& window = nlohmann::ordered_json::object()) {
+  auto report = MakeReport(session, cl, wall);
+  for (const auto& [key, value] : window.items()) report[key] = value;
   std::cout << "cashpress: " << report["frames"] << " frames, " << report["simulated_seconds"].get<double>()
             << " s simulated in " << wall << " s, levels completed " << session.LevelsCompleted() << "\n";
   if (!cl.ReportFile.empty()) {
@@ -176,6 +178,10 @@ int main(int argc, char** argv) {
     std::cerr << "cashpress: --screenshot needs the window; drop --headless\n";
     return 2;
   }
+  if (cl.Headless && cl.CheckLayout) {
+    std::cerr << "cashpress: --check-layout needs the window; drop --headless\n";
+    return 2;
+  }
   int rc = 0;
   bool ran = false;
   if (!cl.Headless) {
@@ -184,13 +190,16 @@ int main(int argc, char** argv) {
     const bool interactiveGiven = remote.HasKey("Ads.Interactive");
     if (!interactiveGiven) remote.Set("Ads.Interactive", "true");
     const WindowedOutcome w =
-        RunWindowed(cl, assets, [&cl](const GameSession& s, double wall) { return FinishRun(s, cl, wall); });
+        RunWindowed(cl, assets, [&cl](const GameSession& s, double wall, const nlohmann::ordered_json& window) {
+          return FinishRun(s, cl, wall, window);
+        });
     if (w.Opened) {
       rc = w.ExitCode;
       ran = true;
-    } else if (!cl.Screenshot.empty()) {
-      // Falling back would exit 0 without the picture that was asked for.
-      std::cerr << "cashpress: no window (" << w.Reason << "); --screenshot needs a display\n";
+    } else if (!cl.Screenshot.empty() || cl.CheckLayout) {
+      // Falling back would exit 0 without the picture or the check that was asked for.
+      std::cerr << "cashpress: no window (" << w.Reason << "); "
+                << (cl.CheckLayout ? "--check-layout" : "--screenshot") << " needs a display\n";
       return 1;
     } else {
       std::cout << "cashpress: no window (" << w.Reason << "); running headless\n";
