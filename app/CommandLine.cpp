@@ -97,6 +97,7 @@ std::optional<BadValue> Check(const CLI::App& app, const RawValues& raw, Command
   if (!out.ScreenshotDir.empty() && (out.Headless || !out.Autoplay))
     return BadValue{"--screenshot-dir needs the window and --autoplay: it saves the stages the autopilot reaches"};
   if (out.Headless && !out.Screenshot.empty()) return BadValue{"--screenshot needs the window; drop --headless"};
+  if (out.Headless && out.CheckLayout) return BadValue{"--check-layout needs the window; drop --headless"};
   return std::nullopt;
 }
 
@@ -138,6 +139,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, int& exitCode) {
       ->type_name("LEVEL");
   app.add_flag("--verbose", out.Verbose, "Show the log on stderr too (otherwise only warnings and errors)");
   app.add_option("--fixed-step", raw.FixedStep, "Seconds per headless frame (default 1/60)")->type_name("SECONDS");
+  app.add_flag("--check-layout", out.CheckLayout,
+               "Window only: count the overlapping or covered texts of every frame (report: layout_overlaps_max)");
 
   try {
     app.parse(argc, argv);

@@ -146,8 +146,10 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
 }
 
 // Prints the run's summary and writes the report when asked; the exit code.
-int FinishRun(const GameSession& session, const CommandLine& cl, double wall) {
-  const auto report = MakeReport(session, cl, wall);
+int FinishRun(const GameSession& session, const CommandLine& cl, double wall,
+              const nlohmann::ordered_json& window = nlohmann::ordered_json::object()) {
+  auto report = MakeReport(session, cl, wall);
+  for (const auto& [key, value] : window.items()) report[key] = value;
   std::cout << "cashpress: levels completed " << session.LevelsCompleted();
   if (report.contains("level_number"))
     std::cout << ", level reached " << report["level_number"] << ", coins " << report["coins"];
@@ -284,14 +286,17 @@ int main(int argc, char** argv) {
     const bool interactiveGiven = remote.HasKey("Ads.Interactive");
     if (!interactiveGiven) remote.Set("Ads.Interactive", "true");
     const WindowedOutcome w =
-        RunWindowed(cl, assets, [&cl](const GameSession& s, double wall) { return FinishRun(s, cl, wall); });
+        RunWindowed(cl, assets, [&cl](const GameSession& s, double wall, const nlohmann::ordered_json& window) {
+          return FinishRun(s, cl, wall, window);
+        });
     if (w.Opened) {
       rc = w.ExitCode;
       ran = true;
-    } else if (!cl.Screenshot.empty() || !cl.ScreenshotDir.empty()) {
+    } else if (!cl.Screenshot.empty() || !cl.ScreenshotDir.empty() || cl.CheckLayout) {
       // Falling back would exit 0 without the pictures that were asked for.
       std::cerr << "cashpress: no window (" << w.Reason << "); "
-                << (cl.Screenshot.empty() ? "--screenshot-dir" : "--screenshot") << " needs a display\n";
+                << (cl.CheckLayout ? "--check-layout" : cl.Screenshot.empty() ? "--screenshot-dir" : "--screenshot")
+                << " needs a display\n";
       rc = 1;
       ran = true;
     } else {
