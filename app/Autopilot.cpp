@@ -278,6 +278,9 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
     return DriveOtherPanel(ui, panel);
   }
   if (!mClaimDecided) {
+    // The block's buttons can be tappable before it pops in, while it still
+    // holds the last level's reward: decide once its arrow swings.
+    if (!claim->IsArrowSwinging()) return false;
     // Decided once per panel: is the multiplied reward worth an advertisement?
     mClaimDecided = true;
     const float reward = static_cast<float>(claim->AmountBeforeClaim());
