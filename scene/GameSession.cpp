@@ -30,10 +30,10 @@ GameSession::~GameSession() {
 bool GameSession::Start() {
   mSettings = SceneSettings::Load((fs::path(mOptions.AssetsDir) / "scene.json").string(), &mSettingsProblems);
   auto content = std::make_shared<GameScene::Content>(GameScene::LoadContent(mOptions.AssetsDir, mLevelProblems));
-  if (!mLevelProblems.empty()) {
-    for (const std::string& p : mLevelProblems) spdlog::error("{}", p);
-    return false;
-  }
+  // The loaders have logged each problem once. A scene file that cannot be used
+  // is refused like a broken level: its built-in fallbacks (another input
+  // mechanic among them) would play a different game than the assets describe.
+  if (!mLevelProblems.empty() || !mSettingsProblems.empty()) return false;
 
   const std::uint64_t seed = mOptions.Seed;
   const SceneSettings settings = mSettings;

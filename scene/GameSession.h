@@ -54,7 +54,8 @@ class GameSession {
   ~GameSession();
 
   // Loads the settings and the level files and starts the first scene.
-  // Returns false, with the problems listed, when a shipped level is broken.
+  // Returns false, with the problems listed (and logged), when a shipped level
+  // or the scene file is broken.
   bool Start();
   // Advances the active scene by dt seconds (real time).
   void Frame(float dt);

@@ -130,6 +130,7 @@ engine::Template LevelTemplates::LevelEndTrack(float stepLength, float firstStep
                                                  {0.0f, h + 1.6f, 0.0f}, {2.2f, 1.0f, 0.2f}));
     g->Text =
         Looks::AddLabel(scene, node, "Text", "x1", {0.0f, h + 1.6f, -0.2f}, 0.7f)->GetComponent<engine::WorldText>();
+    g->Text->FaceCamera = false;  // printed on its sign: turned to the camera it would run into the next step's
     // Behind the wall, so that a standing wall is met first.
     g->MultiplierCollider = multiplierVolume(scene, node, LEVEL_END_LANE_WIDTH, 0.8f);
 
@@ -170,6 +171,7 @@ engine::Template LevelTemplates::LevelEndTrack(float stepLength, float firstStep
                                                         stepSign, {edge + 1.6f, 1.2f, 0.0f}, {2.2f, 1.0f, 0.2f}));
         step->MultiplierText = Looks::AddLabel(scene, node, "Text", "x1", {edge + 1.6f, 1.2f, -0.2f}, 0.7f)
                                    ->GetComponent<engine::WorldText>();
+        step->MultiplierText->FaceCamera = false;
         return node;
       }};
   engine::Template finishTemplate{
