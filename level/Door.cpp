@@ -174,6 +174,8 @@ void Door::ResetForReUse() {
 }
 
 void Door::Activate() {
+  // A new play of the level: its unlocked-gate count starts again from 0.
+  mUnlockCounted = false;
   ResetForReUse();
   SetStartColor(VFX, WHITE);
   if (engine::Collider* volume = GetCollider()) volume->SetEnabled(true);
@@ -245,8 +247,14 @@ void Door::SetCanInteract() {
   // A gate worth 0 or less keeps its red look until stamping lifts it above 0.
   if (Value > 0) Show(GreenObject, true);
   Pop();
-  if (mGameManager && mGameManager->LevelManager)
-    if (Level* level = mGameManager->LevelManager->GetActivatedLevel()) ++level->UnlockedGateCount;
+  if (mUnlockCounted) return;
+  // The gate's own level, which a reset of every level after a rewarded
+  // success must not confuse with the active one.
+  Level* level = GetNode()->GetComponentInParent<Level>();
+  if (!level && mGameManager && mGameManager->LevelManager) level = mGameManager->LevelManager->GetActivatedLevel();
+  if (!level) return;
+  ++level->UnlockedGateCount;
+  mUnlockCounted = true;
 }
 
 // --- passing ---
@@ -303,7 +311,12 @@ void Door::DeactivateGate(bool withInteraction) {
     Recolor(MESH_GREEN);
     if (Value > 0) Show(GreenObject, true);
   } else {
-    Recolor(MESH_GREY);
+    // The grey look replaces every other, a red one of a gate worth 0 or less too.
+    for (engine::MeshRenderer* r : MeshRenderers)
+      if (r) r->SetColor(engine::ColorProperty::BaseColor, MESH_GREY);
+    SetStartColor(LineGlow, Colors[static_cast<std::size_t>(Type)]);
+    Show(RedObject, false);
+    Show(GreenObject, false);
     Show(GrayObject, true);
   }
   if (engine::Collider* volume = GetCollider()) volume->SetEnabled(false);

@@ -195,11 +195,11 @@ void Machine::EvolveLength() {
   ++Length;
 }
 
-void Machine::RemoveLength(int length) {
+void Machine::RemoveLength(int length, bool withEffect) {
   // Rows beyond the active ones are off already: the machine never grows here.
   length = std::clamp(length, 0, Length);
   for (LengthPart* row : LengthParts)
-    if (row && row->Order > length) row->Deactivate();
+    if (row && row->Order > length) row->Deactivate(withEffect);
   Length = length;
 }
 

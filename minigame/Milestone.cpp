@@ -16,6 +16,7 @@
 #include "machine/BankrollObject.h"
 #include "machine/Machine.h"
 #include "minigame/Chest.h"
+#include "minigame/IMiniGameHud.h"
 #include "minigame/MiniGameDisplay.h"
 #include "minigame/MoneyGun.h"
 #include "minigame/Silo.h"
@@ -38,6 +39,9 @@ Player* CurrentPlayer(const GameManager* gm) {
 
 void Milestone::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
+  // The HUD's copy of the display follows every visit too.
+  if (!HudMiniGameDisplay && gameManager && gameManager->MiniGameHud)
+    HudMiniGameDisplay = gameManager->MiniGameHud->GetMiniGameDisplay();
   InitializeCustomOptions();
   if (MiniGameDisplay) MiniGameDisplay->Initialize(gameManager);
 }
@@ -113,8 +117,8 @@ void Milestone::Reset() {
 void Milestone::SetDisplayPoints(float averageValue, float bestValue) {
   mAverageValue = averageValue;
   mBestValue = bestValue;
+  // The HUD's copy gets the marks from the level's activation.
   if (MiniGameDisplay) MiniGameDisplay->SetPoints(averageValue, bestValue);
-  if (HudMiniGameDisplay) HudMiniGameDisplay->SetPoints(averageValue, bestValue);
 }
 
 void Milestone::UpdateValue(float amount, bool onStart) {
@@ -217,6 +221,8 @@ void Milestone::UpdateStackCoin(int amount) {
   SetLabel(CoinCountText, fmt::format("${}", StackedCoinCount));
   const float ratio = GetAreaFillRatio();
   GameManager* gm = GetGameManager();
+  if (gm && gm->MiniGameHud)
+    gm->MiniGameHud->UpdateMiniGameDisplay(ratio, fmt::format("{:.1f}%", ratio * 100.0f), StackedCoinCount);
   PlayerManager* players = gm ? gm->PlayerManager : nullptr;
   // An empty area passes no mark, not even one still unset (0) when the
   // milestone resets before the level gives it its marks.
@@ -307,6 +313,7 @@ void Milestone::DeActivate() {
     HudMiniGameDisplay->SetCurrentPos(0.0f);
     HudMiniGameDisplay->SetCoinTexts(0.0f);
   }
+  if (GameManager* gm = GetGameManager(); gm && gm->MiniGameHud) gm->MiniGameHud->UpdateMiniGameDisplay(0.0f, "0.0%", 0);
 }
 
 void Milestone::SetForReUse() { MoveGunToRest(); }
