@@ -10,6 +10,7 @@
 #include "config/RemoteConfigManager.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/PoolManager.h"
 #include "level/DoorGroup.h"
 #include "level/GateLine.h"
@@ -99,7 +100,7 @@ int Door::CalculateHealth() const {
     hardness =
         config ? config->GetGateHardnessMultiplierAfterLastPressCountPurchased()
                : Kivra::RemoteConfig::DefaultConfigValues::GATE_HARDNESS_MULTIPLIER_AFTER_LAST_PRESS_COUNT_PURCHASED;
-  const float baseValue = std::trunc(static_cast<float>(spawnParts * pressCount) * hardness);
+  const float baseValue = std::trunc(static_cast<float>(spawnParts) * static_cast<float>(pressCount) * hardness);
 
   const int levelNumber = gm && gm->LevelManager ? gm->LevelManager->CurrentLevelNumber : 1;
   const float levelMultiplier = config ? config->GetGateBaseMultiplier(levelNumber) : 1.0f;
@@ -107,8 +108,7 @@ int Door::CalculateHealth() const {
   if (gm && gm->AdsManager && gm->AdsManager->GetIsGateBaseBoostActive())
     price *= config ? config->GetGateBaseAfterRwdBoostMultiplier()
                     : Kivra::RemoteConfig::DefaultConfigValues::GATE_BASE_AFTER_RW_BOOST_MULTIPLIER;
-  const float rounded = std::nearbyint(price);
-  return rounded > 0.0f ? static_cast<int>(rounded) : 0;
+  return std::max(0, NumberFormat::RoundHalfEven(price));
 }
 
 // --- reset and activation ---
@@ -206,7 +206,7 @@ void Door::UpdateValue(int effect, int endValue) {
     const float ratio =
         DefaultHealth > 0 ? static_cast<float>(mHealthChange) / static_cast<float>(DefaultHealth) : 1.0f;
     SetBar(ratio, mCanInteract ? UNLOCKED_GREEN : LOCKED_RED);
-    const int n = std::clamp(static_cast<int>(ratio * 10.0f), 0, MONEY_LINE_COUNT);
+    const int n = std::clamp(NumberFormat::Truncate(ratio * 10.0f), 0, MONEY_LINE_COUNT);
     for (int i = mLastActivatedLine; i < n; ++i) {
       engine::Node* line = MoneyLines[static_cast<std::size_t>(i)];
       if (!line) continue;
@@ -328,7 +328,7 @@ void Door::ActivateDoublePress() {
   const float ratio = mGameManager && mGameManager->RemoteConfigManager
                           ? mGameManager->RemoteConfigManager->GetDoublePressGateBaseEffectRatio()
                           : Kivra::RemoteConfig::DefaultConfigValues::DOUBLE_PRESS_GATE_BASE_EFFECT_RATIO;
-  ApplyNewPrice(static_cast<int>(std::trunc((ratio + 1.0f) * static_cast<float>(DefaultHealth))));
+  ApplyNewPrice(NumberFormat::Truncate((ratio + 1.0f) * static_cast<float>(DefaultHealth)));
 }
 
 void Door::DeactivateDoublePress() { ApplyNewPrice(CalculateHealth()); }

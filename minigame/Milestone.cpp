@@ -9,6 +9,7 @@
 #include "config/RemoteConfigManager.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/PoolManager.h"
 #include "core/enums/ObjectTypes.h"
 #include "core/enums/RwdEffectType.h"
@@ -84,9 +85,8 @@ int Milestone::CalculateLevelValue(int level) const {
   // Thresholds round halves to even, as the designers' tables were computed.
   const double a =
       std::nearbyint(static_cast<double>(list[static_cast<std::size_t>(level)]) * GetRewardedEffectValue());
-  if (!mIsDoublePressActive) return static_cast<int>(a);
-  const double raised = std::nearbyint((1.0 + gm->RemoteConfigManager->GetDoublePressSiloUnlockEffectRatio()) * a);
-  return static_cast<int>(std::min(raised, static_cast<double>(std::numeric_limits<int>::max())));
+  if (!mIsDoublePressActive) return NumberFormat::RoundHalfEven(a);
+  return NumberFormat::RoundHalfEven((1.0 + gm->RemoteConfigManager->GetDoublePressSiloUnlockEffectRatio()) * a);
 }
 
 int Milestone::StartLevel() const {
@@ -136,7 +136,7 @@ void Milestone::UpdateValue(float amount, bool onStart) {
   UpdateCurrentLevel();
   SetBarLevel(mCurrentLevel);
 
-  const int whole = static_cast<int>(std::floor(Value));
+  const int whole = NumberFormat::Floor(Value);
   const int span = mBarUpgradeValue - mBarStartValue;
   if (BarImage && span > 0)
     BarImage->SetFillAmount(static_cast<float>(static_cast<double>(whole - mBarStartValue) / span));

@@ -8,6 +8,7 @@
 #include "config/RemoteConfigManager.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/enums/CameraTypes.h"
 #include "core/enums/CharacterStates.h"
 #include "core/enums/IncrementalTypes.h"
@@ -75,8 +76,9 @@ int Player::StartingMoney() const {
   const auto& upgrades = gm->JsonConverter->PlayerData.IncrementalData;
   const int index = static_cast<int>(IncrementalTypes::StartingMoney);
   const int level = index < static_cast<int>(upgrades.size()) ? upgrades[index].Level : 1;
-  const int amount = static_cast<int>(std::nearbyint(gm->RemoteConfigManager->GetIncStartingMoneyIncreaseAmount()));
-  return amount * (level - 1);
+  const int amount = NumberFormat::RoundHalfEven(gm->RemoteConfigManager->GetIncStartingMoneyIncreaseAmount());
+  // In floating point: a large amount times a large level saturates instead of wrapping.
+  return NumberFormat::RoundHalfEven(static_cast<double>(amount) * (static_cast<double>(level) - 1.0));
 }
 
 void Player::Update() {
