@@ -33,6 +33,7 @@
 #include "services/VibrationsManager.h"
 #include "tools/DebuggingManager.h"
 #include "ui/CreativePanel.h"
+#include "ui/HudPanel.h"
 #include "ui/PanelBuilder.h"
 #include "ui/UIManager.h"
 
@@ -110,6 +111,8 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   gm->BoosterManager = Child<BoosterManager>(scene, root, "BoosterManager");
   gm->UIManager = Child<UIManager>(scene, root, "UIManager");
   PanelBuilder::Build(scene, *gm->UIManager);
+  // The milestones, the levels and the runner feed the HUD's mini-game display.
+  gm->MiniGameHud = gm->UIManager->GetPanel<HudPanel>(Panels::Hud);
   // The capture tool recolours the two ground materials in place.
   if (auto* creative = gm->UIManager->GetPanel<CreativePanel>(Panels::CreativePanel)) {
     creative->Foreground = &LevelLooks::Ground();
