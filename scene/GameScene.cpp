@@ -130,6 +130,18 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   return gm;
 }
 
+engine::SceneDefinition Definition(SceneSettings settings, std::shared_ptr<const Content> content,
+                                   std::uint64_t seed) {
+  if (!content) content = std::make_shared<const Content>();
+  return {[settings = std::move(settings), content, seed](engine::Scene& s) {
+            s.Rng().Seed(seed);
+            Build(s, settings, *content);
+          },
+          [](engine::Scene& s) {
+            if (GameManager* gm = Find(s)) gm->Awake();
+          }};
+}
+
 GameManager* Find(engine::Scene& scene) {
   engine::Node* root = scene.Find("GameManager");
   return root ? root->GetComponent<GameManager>() : nullptr;
