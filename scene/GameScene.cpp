@@ -6,6 +6,7 @@
 #include "core/PoolManager.h"
 #include "core/enums/CameraTypes.h"
 #include "level/LevelManager.h"
+#include "minigame/TapOnTime.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -35,6 +36,7 @@
 #include "ui/CreativePanel.h"
 #include "ui/PanelBuilder.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 namespace GameScene {
 
@@ -110,6 +112,10 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   gm->BoosterManager = Child<BoosterManager>(scene, root, "BoosterManager");
   gm->UIManager = Child<UIManager>(scene, root, "UIManager");
   PanelBuilder::Build(scene, *gm->UIManager);
+  // The tap-on-time bar is made on the HUD.
+  for (GameMechanic* mechanic : options->Mechanics)
+    if (auto* tap = dynamic_cast<TapOnTime*>(mechanic))
+      if (UIPanel* hud = gm->UIManager->GetPanel(Panels::Hud)) tap->BarParent = hud->GetNode();
   // The capture tool recolours the two ground materials in place.
   if (auto* creative = gm->UIManager->GetPanel<CreativePanel>(Panels::CreativePanel)) {
     creative->Foreground = &LevelLooks::Ground();

@@ -1,13 +1,17 @@
 // The UI tests drive the panels the app builds: one set of panels in the scene,
 // the same as the app's session makes, and the paths the tests click lead into
-// the panels the UI manager shows.
+// the panels the UI manager shows. The behaviour folders reach the panels only
+// through events: the level-end track's high score.
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "platform/storage/KeyValueStore.h"
+#include "level/LevelEnd.h"
+#include "level/LevelManager.h"
+#include "platform/ui/RichText.h"
 #include "scene/GameSession.h"
 #include "tests/ui_game/PanelGame.h"
+#include "ui/HudPanel.h"
 
 namespace {
 
@@ -46,4 +50,23 @@ TEST_F(PanelGame, TheTestsDriveTheOneSetOfPanelsTheAppBuilds) {
   ASSERT_NE(play, nullptr);
   EXPECT_TRUE(Under(play, Panel(Panels::MainMenu)->GetNode()));
   EXPECT_TRUE(Shown(Panels::MainMenu));
+}
+
+// The level-end track tells of a new high score by its event; the HUD listens.
+TEST_F(PanelGame, ANewHighScoreOnTheTrackShowsTheHudMessageOnce) {
+  Start(GameMechanics::Tap);
+  auto* hud = dynamic_cast<HudPanel*>(Panel(Panels::Hud));
+  ASSERT_NE(hud, nullptr);
+  LevelEnd* end = Gm->LevelManager->LevelEndObject;
+  ASSERT_NE(end, nullptr);
+  end->LastPassedStepNumber = 2;
+  end->CheckLevelEndHighScore();
+  ASSERT_TRUE(end->DidHighScoreSet());
+  end->ShowHighScore();
+  EXPECT_TRUE(hud->HighScoreMessageBg->ActiveSelf());
+  EXPECT_EQ(hud->HighScoreMeterText->GetText(), "36m");  // step 3, twelve metres a step
+  Run(2.5f);
+  EXPECT_FALSE(hud->HighScoreMessageBg->ActiveSelf());
+  end->ShowHighScore();  // the same stop again shows nothing new
+  EXPECT_FALSE(hud->HighScoreMessageBg->ActiveSelf());
 }
