@@ -24,6 +24,7 @@ void FrameRenderer::Render(const Scene* scene, glm::ivec2 size) {
   if (!mTarget.Ensure(size)) return;
   size = mTarget.Size();
 
+  if (mCheck) mCheck->Begin(glm::vec2(size));
   mScene.Collect(scene, size, mFonts);
   mItems.clear();
   if (scene)
@@ -39,6 +40,12 @@ void FrameRenderer::Render(const Scene* scene, glm::ivec2 size) {
   mUI.Draw(size, mAtlas.Id(), mStats);
 
   mStats.CpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void FrameRenderer::SetLayoutCheck(LayoutCheck* check) {
+  mCheck = check;
+  mScene.SetLayoutCheck(check);
+  mUI.SetLayoutCheck(check);
 }
 
 void FrameRenderer::Present(glm::ivec2 windowSize) const { mTarget.BlitTo(0, windowSize); }

@@ -34,6 +34,7 @@ class SceneRenderer {
   void Draw(const RenderTarget& target, RenderStats& stats, GLuint atlas);
 
   const FrameView& View() const { return mView; }
+  void SetLayoutCheck(LayoutCheck* check) { mText.SetLayoutCheck(check); }
   // The camera the scene is seen through: the scene's main camera, else the
   // first active one.
   static const Camera* FindCamera(const Scene& scene);

@@ -69,10 +69,16 @@ void WorldTextPass::Prepare(const FrameView& view, FontLibrary& fonts) {
   if (!fonts.HasText() || !view.HasCamera) return;
   std::sort(mLabels.begin(), mLabels.end(), [](const Label& a, const Label& b) { return a.Depth > b.Depth; });
   const float capHeight = std::max(fonts.Font(FontFace::Regular).CapHeight(), 0.1f);
+  const float pixelsPerUnit = view.Projection[1][1] * 0.5f * static_cast<float>(view.Viewport.y);
+  const glm::vec2 viewport(view.Viewport);
   for (const Label& label : mLabels) {
     const WorldText& t = *label.Text;
     if (t.Text().empty()) continue;
+    const float fade = 1.0f - glm::smoothstep(FADE_START, FADE_END, label.Depth);
+    if (!(fade > 0.0f)) continue;
     const Node* node = t.GetNode();
+    const glm::vec3 scale = node->LossyScale();
+    if (label.Depth > 0.0f && t.FontSize * scale.y * pixelsPerUnit / label.Depth < MIN_CAP_PIXELS) continue;
     mRun = TextRun{};
     mRun.Length = static_cast<std::uint32_t>(t.Text().size());
     mRun.Size = t.FontSize / capHeight;  // FontSize is a capital's height
@@ -83,18 +89,36 @@ void WorldTextPass::Prepare(const FrameView& view, FontLibrary& fonts) {
                   : t.Alignment == TextAlign::Right ? TextAlignment::MiddleRight
                                                     : TextAlignment::MiddleCenter;
     mLayout.Build(fonts, t.Text(), std::span<const TextRun>(&mRun, 1), p);
-    const glm::vec3 scale = node->LossyScale();
     glm::vec3 right = t.FaceCamera ? view.CameraRight : node->Right();
     glm::vec3 up = t.FaceCamera ? view.CameraUp : node->Up();
     right *= scale.x;
     up *= scale.y;
     const glm::vec3 origin = node->Position();
+    glm::vec4 color = t.Color, outline = t.OutlineColor;
+    color.w *= fade;
+    outline.w *= fade;
+    UIRect ink{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    bool inFront = true;
     for (const LaidGlyph& g : mLayout.Glyphs()) {
       const glm::vec2 corners[4] = {g.Min, {g.Max.x, g.Min.y}, g.Max, {g.Min.x, g.Max.y}};
       const glm::vec2 uvs[4] = {g.UvMin, {g.UvMax.x, g.UvMin.y}, g.UvMax, {g.UvMin.x, g.UvMax.y}};
       for (int i = 0; i < 4; ++i)
-        mVertices.push_back({origin + right * corners[i].x + up * corners[i].y, uvs[i], t.Color, t.OutlineColor});
+        mVertices.push_back({origin + right * corners[i].x + up * corners[i].y, uvs[i], color, outline});
+      if (!mCheck || !(g.InkMax.x > g.InkMin.x)) continue;
+      const glm::vec2 inks[4] = {g.InkMin, {g.InkMax.x, g.InkMin.y}, g.InkMax, {g.InkMin.x, g.InkMax.y}};
+      for (const glm::vec2& c : inks) {
+        const glm::vec4 clip = view.ViewProjection * glm::vec4(origin + right * c.x + up * c.y, 1.0f);
+        if (!(clip.w > 1e-4f)) {
+          inFront = false;
+          continue;
+        }
+        const glm::vec2 px = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * viewport;
+        ink.Min = glm::min(ink.Min, px);
+        ink.Max = glm::max(ink.Max, px);
+      }
     }
+    if (mCheck && inFront && ink.Max.x > ink.Min.x)
+      mCheck->AddText({LayoutCheck::PathOf(node), ink, true, label.Depth, -1});
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/desktop/FrameView.h"
+#include "platform/desktop/LayoutCheck.h"
 #include "platform/desktop/RenderStats.h"
 #include "platform/desktop/ShaderProgram.h"
 #include "platform/desktop/TextLayout.h"
@@ -19,6 +20,12 @@ class WorldTextPass {
  public:
   // Outline thickness in baked pixels of the distance field.
   static constexpr float OUTLINE_PIXELS = 3.0f;
+  // Labels fade out between these distances along the view: the far end of the
+  // track is a blur of tiny numbers that only clutters what lies near.
+  static constexpr float FADE_START = 42.0f;
+  static constexpr float FADE_END = 58.0f;
+  // Labels whose capitals would be shorter than this on screen are not drawn.
+  static constexpr float MIN_CAP_PIXELS = 4.0f;
 
   WorldTextPass() = default;
   WorldTextPass(const WorldTextPass&) = delete;
@@ -31,6 +38,8 @@ class WorldTextPass {
   void Prepare(const FrameView& view, FontLibrary& fonts);
   void Draw(const FrameView& view, GLuint atlas, RenderStats& stats);
   int GlyphCount() const { return static_cast<int>(mVertices.size() / 4); }
+  // While set, Prepare also lists each label's rectangle on the screen there.
+  void SetLayoutCheck(LayoutCheck* check) { mCheck = check; }
 
  private:
   struct Label {
@@ -50,6 +59,7 @@ class WorldTextPass {
   std::vector<Vertex> mVertices;
   TextLayout mLayout;
   TextRun mRun;
+  LayoutCheck* mCheck = nullptr;
 };
 
 }  // namespace engine
