@@ -118,6 +118,11 @@ struct GameOptions {
   std::function<void(SceneSettings&)> EditSettings;
   // Unset: the shipped levels. Set: exactly these level files (empty: no level).
   std::optional<std::vector<LevelFile>> Levels;
+  // With the shipped levels, also load the remote values the publisher serves
+  // this build (<assets>/remote_config.json, their level order), as the app's
+  // main() does; a test's own values set after Load() win. Off by default: the
+  // tests are written against the compiled-in defaults.
+  bool ServedConfig = false;
   std::uint64_t Seed = engine::Random::DEFAULT_SEED;
   // Start-up copies per pooled object type; fewer keep a fixture quick (pools
   // grow on demand anyway).
@@ -146,10 +151,14 @@ class TestGame {
     Problems.clear();
     Settings = SceneSettings::Load((std::filesystem::path(Options.AssetsDir) / "scene.json").string(), &Problems);
     std::vector<std::string> levelProblems;
-    if (Options.Levels)
+    if (Options.Levels) {
       Content.Levels = *Options.Levels;
-    else
+    } else {
       Content = GameScene::LoadContent(Options.AssetsDir, levelProblems);
+      if (Options.ServedConfig)
+        engine::RemoteConfigStore::Instance().LoadFile(
+            (std::filesystem::path(Options.AssetsDir) / "remote_config.json").string(), false);
+    }
     Problems.insert(Problems.end(), levelProblems.begin(), levelProblems.end());
     if (Options.EditSettings) Options.EditSettings(Settings);
     mLoaded = true;
