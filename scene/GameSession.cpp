@@ -35,15 +35,7 @@ bool GameSession::Start() {
   // mechanic among them) would play a different game than the assets describe.
   if (!mLevelProblems.empty() || !mSettingsProblems.empty()) return false;
 
-  const std::uint64_t seed = mOptions.Seed;
-  const SceneSettings settings = mSettings;
-  mScenes.Register(GameScene::GAME_SCENE_NAME, {[settings, seed, content](engine::Scene& s) {
-                                                  s.Rng().Seed(seed);
-                                                  GameScene::Build(s, settings, *content);
-                                                },
-                                                [](engine::Scene& s) {
-                                                  if (GameManager* gm = GameScene::Find(s)) gm->Awake();
-                                                }});
+  mScenes.Register(GameScene::GAME_SCENE_NAME, GameScene::Definition(mSettings, content, mOptions.Seed));
   mScenes.Register(GameScene::LOADING_SCENE_NAME,
                    {[this](engine::Scene& s) { SceneLoader::Build(s, mScenes, GameScene::GAME_SCENE_NAME); }, nullptr});
   mScenes.OnSceneActivated = [this](engine::Scene& s) { OnSceneActivated(s); };
