@@ -16,7 +16,7 @@ void LayoutCheck::AddBox(const std::string& name, const UIRect& rect, int order,
   if (!(o.x > 0.0f && o.y > 0.0f)) return;
   const bool backdrop = alpha >= BACKDROP_ALPHA && o.x * o.y >= BACKDROP_SHARE * mScreen.x * mScreen.y;
   if (!backdrop && alpha < OPAQUE_ALPHA) return;
-  mBoxes.push_back({name, rect, order, backdrop});
+  mBoxes.push_back({name, rect, order, backdrop, o.x >= 0.95f * mScreen.x});
 }
 
 glm::vec2 LayoutCheck::Overlap(const UIRect& a, const UIRect& b) {
@@ -42,6 +42,12 @@ std::vector<LayoutCheck::Pair> LayoutCheck::Evaluate() const {
     const glm::vec2 o = Overlap(a, b);
     return o.x > MIN_OVERLAP_PIXELS && o.y > MIN_OVERLAP_PIXELS;
   };
+  // A box that hides a whole text stands in its place (a button's twin over its
+  // price); only a text left partly showing is spoiled.
+  auto hides = [](const UIRect& box, const UIRect& text) {
+    return box.Min.x <= text.Min.x + 1.0f && box.Min.y <= text.Min.y + 1.0f && box.Max.x >= text.Max.x - 1.0f &&
+           box.Max.y >= text.Max.y - 1.0f;
+  };
   for (std::size_t i = 0; i < judged.size(); ++i) {
     const Text& a = *judged[i];
     for (std::size_t j = i + 1; j < judged.size(); ++j) {
@@ -49,8 +55,8 @@ std::vector<LayoutCheck::Pair> LayoutCheck::Evaluate() const {
       if (crosses(a.Rect, b.Rect)) pairs.emplace_back(a.Name, b.Name);
     }
     for (const Box& box : mBoxes) {
-      if (box.Backdrop || box.Order <= a.Order || box.Order <= floor) continue;
-      if (crosses(a.Rect, box.Rect)) pairs.emplace_back(a.Name, box.Name);
+      if (box.Backdrop || box.Order <= a.Order || box.Order <= floor || (a.World && box.Strip)) continue;
+      if (crosses(a.Rect, box.Rect) && !hides(box.Rect, a.Rect)) pairs.emplace_back(a.Name, box.Name);
     }
   }
   std::sort(pairs.begin(), pairs.end());

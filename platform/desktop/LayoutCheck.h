@@ -8,7 +8,11 @@
 // What is left out, and why: world labels farther than WORLD_DEPTH are the far
 // end of the track, too small to be read and faded out by the renderer; texts
 // and boxes under a full-screen backdrop belong to what a panel dims on
-// purpose; glyph-less or fully transparent texts are not seen at all.
+// purpose; a strip across the whole width (the advertising banner) is where the
+// world scrolls out of view, so it hides world labels without clashing with
+// them; a text that a box hides whole is out of sight, not misread (a
+// button's twin standing in for its price); glyph-less or fully transparent
+// texts are not seen at all.
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +45,7 @@ class LayoutCheck {
     UIRect Rect;
     int Order = 0;
     bool Backdrop = false;
+    bool Strip = false;  // spans the screen's width
   };
   using Pair = std::pair<std::string, std::string>;
 

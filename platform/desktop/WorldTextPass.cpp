@@ -74,9 +74,11 @@ void WorldTextPass::Prepare(const FrameView& view, FontLibrary& fonts) {
   for (const Label& label : mLabels) {
     const WorldText& t = *label.Text;
     if (t.Text().empty()) continue;
-    const float fade = 1.0f - glm::smoothstep(FADE_START, FADE_END, label.Depth);
-    if (!(fade > 0.0f)) continue;
     const Node* node = t.GetNode();
+    float fade = 1.0f - glm::smoothstep(FADE_START, FADE_END, label.Depth);
+    const glm::vec4 at = view.ViewProjection * glm::vec4(node->Position(), 1.0f);
+    if (at.w > 1e-4f) fade *= 1.0f - glm::smoothstep(BAND_FADE_START, BAND_FADE_END, at.y / at.w * 0.5f + 0.5f);
+    if (!(fade > 0.01f)) continue;
     const glm::vec3 scale = node->LossyScale();
     if (label.Depth > 0.0f && t.FontSize * scale.y * pixelsPerUnit / label.Depth < MIN_CAP_PIXELS) continue;
     mRun = TextRun{};
@@ -117,7 +119,8 @@ void WorldTextPass::Prepare(const FrameView& view, FontLibrary& fonts) {
         ink.Max = glm::max(ink.Max, px);
       }
     }
-    if (mCheck && inFront && ink.Max.x > ink.Min.x)
+    // A label fading out is on its way off; it is judged while it still reads.
+    if (mCheck && inFront && fade > 0.5f && ink.Max.x > ink.Min.x)
       mCheck->AddText({LayoutCheck::PathOf(node), ink, true, label.Depth, -1});
   }
 }

@@ -19,6 +19,9 @@ void MachinePicture(PanelLayout& b, Node* parent, vec2 pos, float size, engine::
                     engine::Image** machine) {
   Node* bg = b.Centered(parent, "MachineBg", {0.5f, 0.5f}, pos, {size, size});
   *background = b.Box(bg, P::MachineBackgrounds().front().Color, 80.0f);
+  // The whole machine as a shade first, so its look shows before the fill reaches it.
+  b.Icon(b.Centered(bg, "MachineShade", {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.75f, size * 0.75f}), P::ICON_PRINT,
+         glm::vec4(0.05f, 0.06f, 0.11f, 0.55f));
   Node* icon = b.Centered(bg, "Machine", {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.75f, size * 0.75f});
   engine::Image* image = b.Icon(icon, P::ICON_PRINT, P::MachineColors()[1]);
   image->Type = engine::ImageType::Filled;
