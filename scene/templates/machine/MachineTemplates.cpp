@@ -264,8 +264,13 @@ Node* BuildMachine(Scene& scene, Node* parent) {
   screen->SetLocalEulerAngles({DISPLAY_TILT, 0.0f, 0.0f});
   AddMesh(scene, screen, "Frame", PrimitiveMesh::RoundedBox, PlainMaterial("DisplayFrame", Rgb(0xF1C40F)),
           {0.0f, 0.0f, 0.1f}, {2.3f, 0.86f, 0.08f});
-  AddMesh(scene, screen, "Board", PrimitiveMesh::RoundedBox, PlainMaterial("DisplayBoard", DISPLAY_PLATE),
-          {0.0f, 0.0f, 0.06f}, {2.1f, 0.7f, 0.04f})
+  // A screen glows by itself: unlit, it keeps its colour under any light.
+  static const Material board = [] {
+    Material m("DisplayBoard", DISPLAY_PLATE);
+    m.Unlit = true;
+    return m;
+  }();
+  AddMesh(scene, screen, "Board", PrimitiveMesh::RoundedBox, &board, {0.0f, 0.0f, 0.06f}, {2.1f, 0.7f, 0.04f})
       ->CastShadows = false;
   for (float side : {-0.8f, 0.8f})
     AddMesh(scene, root, side < 0.0f ? "DisplayPostLeft" : "DisplayPostRight", PrimitiveMesh::Cylinder,
