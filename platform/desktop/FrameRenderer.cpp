@@ -25,11 +25,12 @@ void FrameRenderer::Render(const Scene* scene, glm::ivec2 size) {
   size = mTarget.Size();
 
   if (mCheck) mCheck->Begin(glm::vec2(size));
-  mScene.Collect(scene, size, mFonts);
+  // The UI first: world labels give way to its texts.
   mItems.clear();
   if (scene)
     if (const UIEventSystem* ui = scene->FindSystem<UIEventSystem>()) ui->CollectDrawList(mItems);
   mUI.Prepare(mItems, mFonts);
+  mScene.Collect(scene, size, mFonts, mUI.TextRects());
   mAtlas.Sync(mFonts);
 
   mTarget.BindFull();

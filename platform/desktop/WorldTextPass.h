@@ -38,8 +38,10 @@ class WorldTextPass {
   bool Create(std::string& error);
   void Begin() { mLabels.clear(); }
   void Add(const WorldText* text, float depth) { mLabels.push_back({depth, text}); }
-  // Lays the labels out (baking any new glyph) into vertices.
-  void Prepare(const FrameView& view, FontLibrary& fonts);
+  // Lays the labels out (baking any new glyph) into vertices. A label that
+  // would print over one of `uiTexts` (the UI's texts and opaque boxes, screen
+  // pixels) or over a nearer label is left out of this frame.
+  void Prepare(const FrameView& view, FontLibrary& fonts, const std::vector<UIRect>& uiTexts);
   void Draw(const FrameView& view, GLuint atlas, RenderStats& stats);
   int GlyphCount() const { return static_cast<int>(mVertices.size() / 4); }
   // While set, Prepare also lists each label's rectangle on the screen there.
@@ -63,6 +65,14 @@ class WorldTextPass {
   std::vector<Vertex> mVertices;
   TextLayout mLayout;
   TextRun mRun;
+  struct Placed {
+    UIRect Ink;
+    glm::vec3 Origin, Right, Up;
+    glm::vec4 Color, Outline;
+    std::size_t GlyphBegin, GlyphEnd;
+  };
+  std::vector<Placed> mPlaced;     // this frame's labels, nearest first
+  std::vector<LaidGlyph> mGlyphs;  // their glyphs
   LayoutCheck* mCheck = nullptr;
 };
 

@@ -355,9 +355,21 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
   if (!milestone.LeftStarText) milestone.LeftStarText = signLabel("LeftStarText", {-2.45f, -0.45f, 0.0f}, 0.36f);
   if (!milestone.RightStarText) milestone.RightStarText = signLabel("RightStarText", {2.45f, -0.45f, 0.0f}, 0.36f);
   if (!milestone.BarImage) milestone.BarImage = FillImage(scene, node, "BarImage");
-  if (!milestone.RatioText) milestone.RatioText = Label(scene, node, "RatioText", {0.0f, 3.0f, AREA_START}, 0.5f);
-  if (!milestone.CoinCountText)
-    milestone.CoinCountText = Label(scene, node, "CoinCountText", {0.0f, 3.7f, AREA_START}, 0.5f);
+  // The stacking area's fill and money on a sign over its start, one line each.
+  const glm::vec3 areaSign{0.0f, 5.0f, MilestoneTemplates::AREA_START};
+  if (!node->Find("AreaSign")) {
+    Node* board = Child(scene, node, "AreaSign", areaSign + glm::vec3(0.0f, 0.0f, 0.1f));
+    LevelLooks::AddShape(scene, board, "Board", PrimitiveMesh::RoundedBox, SiloSign(), glm::vec3(0.0f),
+                         {3.6f, 1.8f, 0.12f});
+  }
+  if (!milestone.RatioText) {
+    milestone.RatioText = Label(scene, node, "RatioText", areaSign + glm::vec3(0.0f, -0.4f, 0.0f), 0.45f);
+    milestone.RatioText->FaceCamera = false;
+  }
+  if (!milestone.CoinCountText) {
+    milestone.CoinCountText = Label(scene, node, "CoinCountText", areaSign + glm::vec3(0.0f, 0.4f, 0.0f), 0.5f);
+    milestone.CoinCountText->FaceCamera = false;
+  }
   if (!milestone.RatioBar) milestone.RatioBar = FillImage(scene, node, "RatioBar");
 
   if (!milestone.MiniGameDisplay) {
