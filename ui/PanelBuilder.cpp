@@ -79,7 +79,8 @@ void BuildMainMenu(Builder& b, MainMenuPanel* menu) {
   menu->ButtonPlay = play->AddComponent<CustomButton>();
   Node* playText = b.Stretched(play, "TextPlayButton");
   menu->TextPlayButton = b.Label(playText, "TAP TO PLAY", 96.0f);
-  b.Icon(b.Centered(play, "Hand", {0.5f, 0.0f}, {60.0f, -70.0f}, {110.0f, 110.0f}), ICON_HAND, WHITE);
+  // The hand beside the label, clear of the upgrade cards under it.
+  b.Icon(b.Centered(play, "Hand", {1.0f, 0.5f}, {-10.0f, -40.0f}, {100.0f, 100.0f}), ICON_HAND, WHITE);
 
   // Not offered in this game; kept so the layout matches the panel's fields.
   Node* skins = b.Centered(root, "ButtonSkins", {0.0f, 0.0f}, {130.0f, 300.0f}, {140.0f, 140.0f});

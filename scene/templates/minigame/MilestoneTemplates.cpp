@@ -39,6 +39,7 @@ constexpr float MONEY_GUN_REACH = 5.5f;  // the gun's sideways limit
 constexpr float SILO_X = -6.2f;
 constexpr float CHEST_X = 6.2f;
 constexpr float SIDE_Z = 0.5f;
+constexpr float SIGN_SHIFT = 1.6f;  // the silo's sign leans over the track, so it stays in view
 constexpr float BUNDLE_STEP = 1.56f;  // the bundles' places across the track
 
 const engine::Material& ChestMaterial(int level) {
@@ -228,24 +229,10 @@ Node* BuildMilestone(Scene& scene, Node* parent, const std::vector<std::vector<b
   LevelLooks::AddShape(scene, node, "Line", PrimitiveMesh::Box, LevelLooks::MilestoneLine(), {0.0f, 0.02f, 0.0f},
                        {2.0f * LevelGeometry::TRACK_HALF_WIDTH, 0.03f, 0.3f});
 
-  // The silo: a tank on a plinth under a dome, a ladder up its side and the
-  // money sign over it; the level rings (Furnish) fill it from the bottom.
+  // The tank; Furnish dresses it as a silo.
   Node* silo = Child(scene, node, "Silo", {SILO_X, 0.0f, SIDE_Z});
   LevelLooks::AddShape(scene, silo, "Tank", PrimitiveMesh::Cylinder, LevelLooks::Silo(), {0.0f, 2.5f, 0.0f},
                        {2.4f, 5.0f, 2.4f});
-  LevelLooks::AddShape(scene, silo, "Plinth", PrimitiveMesh::Cylinder, SiloTrim(), {0.0f, 0.12f, 0.0f},
-                       {2.9f, 0.24f, 2.9f});
-  LevelLooks::AddShape(scene, silo, "Dome", PrimitiveMesh::Sphere, LevelLooks::Silo(), {0.0f, 5.0f, 0.0f},
-                       {2.4f, 1.3f, 2.4f});
-  LevelLooks::AddShape(scene, silo, "Cap", PrimitiveMesh::Cylinder, SiloTrim(), {0.0f, 5.7f, 0.0f},
-                       {0.7f, 0.25f, 0.7f});
-  LevelLooks::AddShape(scene, silo, "Ladder", PrimitiveMesh::Box, SiloTrim(), {1.28f, 2.6f, -0.3f},
-                       {0.08f, 5.0f, 0.5f});
-  Node* sign = Child(scene, silo, "Sign", {0.0f, 7.1f, -0.6f});
-  LevelLooks::AddShape(scene, sign, "Board", PrimitiveMesh::RoundedBox, SiloSign(), glm::vec3(0.0f),
-                       {5.8f, 1.9f, 0.12f});
-  LevelLooks::AddShape(scene, silo, "SignPost", PrimitiveMesh::Cylinder, SiloTrim(), {0.0f, 6.0f, -0.6f},
-                       {0.15f, 0.8f, 0.15f});
   Node* chest = Child(scene, node, "Chest", {CHEST_X, 0.0f, SIDE_Z});
   LevelLooks::AddShape(scene, chest, "Box", PrimitiveMesh::RoundedBox, LevelLooks::Chest(), {0.0f, 0.6f, 0.0f},
                        {2.0f, 1.2f, 1.4f});
@@ -309,6 +296,23 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
   if (!milestone.Silo) {
     Node* siloNode = node->Find("Silo");
     if (!siloNode) siloNode = Child(scene, node, "Silo", {SILO_X, 0.0f, SIDE_Z});
+    // A tank on a plinth under a dome, a ladder up its side and the money sign
+    // over it; the level rings below fill it from the bottom.
+    if (!siloNode->Find("Dome")) {
+      LevelLooks::AddShape(scene, siloNode, "Plinth", PrimitiveMesh::Cylinder, SiloTrim(), {0.0f, 0.12f, 0.0f},
+                           {2.9f, 0.24f, 2.9f});
+      LevelLooks::AddShape(scene, siloNode, "Dome", PrimitiveMesh::Sphere, LevelLooks::Silo(), {0.0f, 5.0f, 0.0f},
+                           {2.4f, 1.3f, 2.4f});
+      LevelLooks::AddShape(scene, siloNode, "Cap", PrimitiveMesh::Cylinder, SiloTrim(), {0.0f, 5.7f, 0.0f},
+                           {0.7f, 0.25f, 0.7f});
+      LevelLooks::AddShape(scene, siloNode, "Ladder", PrimitiveMesh::Box, SiloTrim(), {1.28f, 2.6f, -0.3f},
+                           {0.08f, 5.0f, 0.5f});
+      Node* sign = Child(scene, siloNode, "Sign", {SIGN_SHIFT, 7.1f, -0.6f});
+      LevelLooks::AddShape(scene, sign, "Board", PrimitiveMesh::RoundedBox, SiloSign(), glm::vec3(0.0f),
+                           {5.8f, 1.9f, 0.12f});
+      LevelLooks::AddShape(scene, siloNode, "SignPost", PrimitiveMesh::Cylinder, SiloTrim(), {SIGN_SHIFT, 6.0f, -0.6f},
+                           {0.15f, 0.8f, 0.15f});
+    }
     auto* silo = siloNode->AddComponent<Silo>();
     for (int i = 0; i < SILO_LEVEL_COUNT; ++i) {
       Node* ring =
@@ -344,7 +348,7 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
 
   // The silo's labels are printed on its sign, one line each: the money, then
   // the level bar's text between the current and the next level.
-  const glm::vec3 sign{SILO_X, 7.1f, SIDE_Z - 0.6f - 0.08f};
+  const glm::vec3 sign{SILO_X + SIGN_SHIFT, 7.1f, SIDE_Z - 0.6f - 0.08f};
   auto signLabel = [&](const char* name, const glm::vec3& at, float size) {
     engine::WorldText* label = Label(scene, node, name, sign + at, size);
     label->FaceCamera = false;
@@ -352,8 +356,8 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
   };
   if (!milestone.DisplayText) milestone.DisplayText = signLabel("DisplayText", {0.0f, 0.4f, 0.0f}, 0.55f);
   if (!milestone.BarText) milestone.BarText = signLabel("BarText", {0.0f, -0.45f, 0.0f}, 0.3f);
-  if (!milestone.LeftStarText) milestone.LeftStarText = signLabel("LeftStarText", {-2.45f, -0.45f, 0.0f}, 0.36f);
-  if (!milestone.RightStarText) milestone.RightStarText = signLabel("RightStarText", {2.45f, -0.45f, 0.0f}, 0.36f);
+  if (!milestone.LeftStarText) milestone.LeftStarText = signLabel("LeftStarText", {-2.3f, -0.45f, 0.0f}, 0.36f);
+  if (!milestone.RightStarText) milestone.RightStarText = signLabel("RightStarText", {2.3f, -0.45f, 0.0f}, 0.36f);
   if (!milestone.BarImage) milestone.BarImage = FillImage(scene, node, "BarImage");
   // The stacking area's fill and money on a sign over its start, one line each.
   const glm::vec3 areaSign{0.0f, 5.0f, MilestoneTemplates::AREA_START};
