@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/desktop/DebugOverlay.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -184,7 +185,7 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
   opts.Seed = cl.Seed;
   GameSession session(opts);
   engine::PointerInput pointers;
-  Autopilot pilot(cl.Seed);
+  Autopilot pilot(cl.Seed, ParsePlayerKind(cl.Player).value_or(PlayerKind::Skilled));
   std::string shotStage;
   int stageShotCount = 0;
   double finishedAt = -1.0;
@@ -204,8 +205,13 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
   const std::string shotFolder = cl.ScreenshotDir.empty() ? cl.DataDir : cl.ScreenshotDir;
 
   const auto wallStart = std::chrono::steady_clock::now();
-  if (!session.Start()) {
+  // The loaders log each problem; this prints them once, in its own words.
+  engine::SetConsoleMuted(true);
+  const bool started = session.Start();
+  engine::SetConsoleMuted(false);
+  if (!started) {
     // A broken shipped level: say what is wrong and do not play, as headless does.
+    for (const std::string& p : session.SettingsProblems()) std::cerr << "cashpress: " << p << "\n";
     for (const std::string& p : session.LevelProblems()) std::cerr << "cashpress: " << p << "\n";
     outcome.ExitCode = 2;
     return outcome;

@@ -125,8 +125,12 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   }
   gm->DebuggingManager = Child<DebuggingManager>(scene, root, "DebuggingManager");
   gm->FacebookEventManager = Child<FacebookEventManager>(scene, root, "FacebookEventManager");
+  const LevelEndSettings& end = settings.LevelEnd;
+  gm->LevelManager->LevelEndObjectTemplate =
+      LevelTemplates::LevelEndTrack(end.StepLength, end.FirstStepDistance, end.MultiplierIncrease);
   LevelTemplates::Apply(gm->PathManager, gm->LevelManager, gm->PoolManager);
-  BuildLevels(scene, gm->LevelManager, content.Levels);
+  const std::vector<Level*> levels = BuildLevels(scene, gm->LevelManager, content.Levels);
+  LevelBuilder::SetGunLandingPoints(scene, levels, settings.MoneyGun.StacksPerShot, settings.MoneyGun.StackSpacing);
   return gm;
 }
 

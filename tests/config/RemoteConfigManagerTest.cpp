@@ -482,8 +482,8 @@ TEST_F(RemoteConfigManagerTest, EveryKeyIsReadFromTheStoreUnderItsOwnName) {
                                     1000.0 * static_cast<double>(m.GeNewMachineNewPartList().size()));
        },
        9 + 1000.0 * 17},
-      {"NewMachinePressRateRatio", "0.3",
-       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetNewMachinePressRateRatio()); }, 0.3},
+      {"NewMachinePressRateRatio", "0.03",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetNewMachinePressRateRatio()); }, 0.03},
       {"IsBannerOn", "false", [](const RemoteConfigManager& m) { return static_cast<double>(m.IsBannerOn()); }, 0},
       {"IsInterOn", "false", [](const RemoteConfigManager& m) { return static_cast<double>(m.IsInterOn()); }, 0},
       {"DefaultInterTimer", "37",

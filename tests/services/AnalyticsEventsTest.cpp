@@ -119,7 +119,7 @@ TEST_F(ServicesTest, ThePublisherSdkReportsLevelsAndKeepsItsCredentialsOutOfLogs
   // Missing credentials are named by their setting.
   QuorinSdk::Initialize({"", ""});
   EXPECT_FALSE(QuorinSdk::HasCredentials());
-  EXPECT_TRUE(log.Contains("Quorin.GameKey and Quorin.SecretKey", spdlog::level::warn)) << log.All();
+  EXPECT_TRUE(log.Contains("Quorin.GameKey and Quorin.SecretKey", spdlog::level::info)) << log.All();
 }
 
 TEST_F(ServicesTest, AttributionTracksTheTokensOfTheTableLevelsOnly) {

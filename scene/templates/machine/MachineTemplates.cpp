@@ -360,6 +360,8 @@ Node* BuildBanknote(Scene& scene, Node* parent) {
   return root;
 }
 
+constexpr float BUNDLE_ACROSS = 0.72f;
+
 Node* BuildBankroll(Scene& scene, Node* parent) {
   Node* root = scene.CreateNode("Bankroll", parent);
   root->SetLayer(LAYERS::BANKROLL);
@@ -368,12 +370,14 @@ Node* BuildBankroll(Scene& scene, Node* parent) {
   body->SetUseGravity(false);
   auto* bundle = root->AddComponent<BankrollObject>();
   bundle->BoxCollider = root->AddComponent<engine::BoxCollider>();
-  bundle->BoxCollider->SetSize({1.4f, 0.5f, Constants::BANKROLL_WIDTH});
+  // One landing place wide (the gun's grid is 0.78 across): a wider bundle would
+  // cover its neighbours' places, and no area wider than a cell could fill.
+  bundle->BoxCollider->SetSize({BUNDLE_ACROSS, 0.5f, Constants::BANKROLL_WIDTH});
   bundle->BoxCollider->SetEnabled(false);
   bundle->CapsuleCollider = root->AddComponent<engine::CapsuleCollider>();
   bundle->CapsuleCollider->SetDirection(0);
   bundle->CapsuleCollider->SetRadius(0.25f);
-  bundle->CapsuleCollider->SetHeight(1.4f);
+  bundle->CapsuleCollider->SetHeight(BUNDLE_ACROSS);
   bundle->CapsuleCollider->SetEnabled(false);
 
   bundle->MeshHolder = scene.CreateNode("MeshHolder", root);
@@ -383,7 +387,7 @@ Node* BuildBankroll(Scene& scene, Node* parent) {
     const float height = 0.22f + 0.04f * static_cast<float>(tier);
     AddMesh(scene, look, "Stack", tier >= 5 ? PrimitiveMesh::RoundedBox : PrimitiveMesh::Box,
             PlainMaterial("Bundle" + std::to_string(tier), BUNDLE_COLOURS[static_cast<std::size_t>(tier)]),
-            {0.0f, height / 2.0f - 0.25f, 0.0f}, {1.3f, height, Constants::BANKROLL_WIDTH * 0.95f});
+            {0.0f, height / 2.0f - 0.25f, 0.0f}, {BUNDLE_ACROSS * 0.95f, height, Constants::BANKROLL_WIDTH * 0.95f});
     AddMesh(scene, look, "Band", PrimitiveMesh::Box, PlainMaterial("BundleBand", Rgb(0xFDFEFE)),
             {0.0f, height / 2.0f - 0.25f, 0.0f}, {0.18f, height + 0.02f, Constants::BANKROLL_WIDTH});
     look->SetActive(tier == 0);
@@ -391,7 +395,7 @@ Node* BuildBankroll(Scene& scene, Node* parent) {
   }
   bundle->Red = scene.CreateNode("Red", bundle->MeshHolder);
   AddMesh(scene, bundle->Red, "Stack", PrimitiveMesh::Box, PlainMaterial("BundleRed", Rgb(0xE74C3C)), glm::vec3(0.0f),
-          {1.3f, 0.3f, Constants::BANKROLL_WIDTH * 0.95f});
+          {BUNDLE_ACROSS * 0.95f, 0.3f, Constants::BANKROLL_WIDTH * 0.95f});
   bundle->Red->SetActive(false);
   bundle->Colors.assign(BUNDLE_COLOURS.begin(), BUNDLE_COLOURS.end());
   bundle->Colors.back() = Rgb(0xE74C3C);
