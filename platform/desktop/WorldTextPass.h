@@ -26,8 +26,8 @@ class WorldTextPass {
   static constexpr float FADE_END = 58.0f;
   // Labels fade out as they rise into the top band of the screen, which belongs
   // to the HUD (level, coins, keys, progress): fractions of the height from the bottom.
-  static constexpr float BAND_FADE_START = 0.70f;
-  static constexpr float BAND_FADE_END = 0.76f;
+  static constexpr float BAND_FADE_START = 0.82f;
+  static constexpr float BAND_FADE_END = 0.88f;
   // Labels whose capitals would be shorter than this on screen are not drawn.
   static constexpr float MIN_CAP_PIXELS = 4.0f;
 

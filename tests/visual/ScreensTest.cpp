@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 
 #include "VisualSupport.h"
 #include "platform/desktop/LayoutCheck.h"
@@ -110,12 +111,13 @@ struct CheckedRun {
 const CheckedRun& CheckedLevel() {
   static const CheckedRun run = [] {
     CheckedRun r;
-    r.Shots = visual::OutputDir() + "/checked";
+    // One folder per test process: ctest may run both tests at once.
+    r.Shots = visual::OutputDir() + "/checked-" + std::to_string(::getpid());
     fs::remove_all(r.Shots);
     fs::create_directories(r.Shots);
     const std::string report = r.Shots + "/report.json";
     r.Result = visual::RunBinary("--autoplay --seed 1 --levels 1 --fixed-step 0.05 --check-layout --screenshot-dir " +
-                                     r.Shots + " --report " + report + " --data-dir " + visual::TempDir("checked-data"),
+                                     r.Shots + " --report " + report + " --data-dir " + visual::TempDir("checked-data-" + std::to_string(::getpid())),
                                  "SDL_AUDIODRIVER=dummy");
     std::ifstream in(report);
     if (in) r.Report = nlohmann::json::parse(in, nullptr, false);
@@ -124,12 +126,14 @@ const CheckedRun& CheckedLevel() {
   return run;
 }
 
+// The first picture (or layout) of a stage: stage_02_run, not the run after the milestone.
 std::string StageFile(const std::string& dir, const std::string& stage, const std::string& ext) {
+  std::string first;
   for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find("_" + stage + ext) != std::string::npos) return entry.path().string();
+    const std::string path = entry.path().string();
+    if (path.ends_with("_" + stage + ext) && (first.empty() || path < first)) first = path;
   }
-  return "";
+  return first;
 }
 
 }  // namespace
