@@ -49,7 +49,7 @@ constexpr const char* LOG_LEVELS[] = {"trace", "debug", "info", "warn", "error",
 
 // The raw texts of the options that need checking, checked after CLI11 has split the line.
 struct RawValues {
-  std::string Levels, Seconds, Seed, FixedStep, LogLevel;
+  std::string Levels, Seconds, Seed, FixedStep, LogLevel, Player;
 };
 
 std::optional<BadValue> Check(const CLI::App& app, const RawValues& raw, CommandLine& out) {
@@ -81,6 +81,10 @@ std::optional<BadValue> Check(const CLI::App& app, const RawValues& raw, Command
     if (!known) return Expected("--log-level", "trace, debug, info, warn, error or off", raw.LogLevel);
     out.LogLevel = raw.LogLevel;
   }
+  if (app.count("--player")) {
+    if (raw.Player != "skilled" && raw.Player != "casual") return Expected("--player", "skilled or casual", raw.Player);
+    out.Player = raw.Player;
+  }
   for (const std::string& kv : out.Sets) {
     const auto eq = kv.find('=');
     if (eq == std::string::npos || eq == 0) return Expected("--set", "KEY=VALUE", kv);
@@ -93,6 +97,7 @@ std::optional<BadValue> Check(const CLI::App& app, const RawValues& raw, Command
   if (!out.ScreenshotDir.empty() && (out.Headless || !out.Autoplay))
     return BadValue{"--screenshot-dir needs the window and --autoplay: it saves the stages the autopilot reaches"};
   if (out.Headless && !out.Screenshot.empty()) return BadValue{"--screenshot needs the window; drop --headless"};
+  if (out.Headless && out.CheckLayout) return BadValue{"--check-layout needs the window; drop --headless"};
   return std::nullopt;
 }
 
@@ -110,6 +115,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, int& exitCode) {
   RawValues raw;
   app.add_flag("--headless", out.Headless, "Run without a window at a fixed step");
   app.add_flag("--autoplay", out.Autoplay, "Let the autopilot play through the UI");
+  app.add_option("--player", raw.Player, "The autopilot's player: skilled (default) or casual")->type_name("NAME");
   app.add_option("--levels", raw.Levels, "Stop after N completed levels; exit 3 when one does not complete")
       ->type_name("N");
   app.add_option("--seconds", raw.Seconds, "Stop after S simulated seconds")->type_name("S");
@@ -133,6 +139,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, int& exitCode) {
       ->type_name("LEVEL");
   app.add_flag("--verbose", out.Verbose, "Show the log on stderr too (otherwise only warnings and errors)");
   app.add_option("--fixed-step", raw.FixedStep, "Seconds per headless frame (default 1/60)")->type_name("SECONDS");
+  app.add_flag("--check-layout", out.CheckLayout,
+               "Window only: count the overlapping or covered texts of every frame (report: layout_overlaps_max)");
 
   try {
     app.parse(argc, argv);

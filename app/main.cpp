@@ -67,8 +67,16 @@ void WarnUnknownKeys(const std::vector<std::string>& keys, const std::string& fi
       spdlog::warn("RemoteConfigStore : '{}' in '{}' is not a key this version reads; ignored", key, file);
 }
 
-bool LoadRemoteConfig(const CommandLine& cl) {
+bool LoadRemoteConfig(const CommandLine& cl, const std::string& assets) {
   auto& store = engine::RemoteConfigStore::Instance();
+  // What the publisher's remote configuration serves this build (the level
+  // orders of the shipped levels); the player's own file and flags win over it.
+  {
+    const std::string served = (fs::path(assets) / "remote_config.json").string();
+    std::vector<std::string> servedKeys;
+    store.LoadFile(served, false, &servedKeys);
+    WarnUnknownKeys(servedKeys, served);
+  }
   const std::string remote = (fs::path(cl.DataDir) / "remote_config.json").string();
   std::vector<std::string> keys;
   store.LoadFile(remote, false, &keys);
@@ -94,6 +102,7 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
   r["wall_seconds"] = wallSeconds;
   r["speedup"] = wallSeconds > 0.0 ? session.SimulatedSeconds() / wallSeconds : 0.0;
   r["seed"] = cl.Seed;
+  if (cl.Autoplay) r["player"] = cl.Player;
   r["in_game_scene"] = session.InGameScene();
   r["settings_problems"] = session.SettingsProblems();
   if (const GameManager* gm = session.Game()) {
@@ -114,7 +123,20 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
     levels.push_back({{"level", result.Level},
                       {"reward", result.Reward},
                       {"end_multiplier", result.EndMultiplier},
-                      {"coins", result.Coins}});
+                      {"coins", result.Coins},
+                      {"end_step", result.EndStep},
+                      {"fill_status", result.FillStatus},
+                      {"upgrades_bought", result.Upgrades.size()},
+                      {"upgrades", result.Upgrades},
+                      {"offers_shown", result.OffersShown},
+                      {"fill_ratios", result.FillRatios},
+                      {"stacked_coins", result.StackedCoins},
+                      {"walls_broken", result.WallsBroken},
+                      {"key_collected", result.KeyCollected},
+                      {"stamp_value", result.StampValue},
+                      {"stamp_interval", result.StampInterval},
+                      {"machine_rows", result.MachineRows},
+                      {"machine_slots", result.MachineSlots}});
   r["levels"] = levels;
   r["warnings_logged"] = engine::LoggedWarnings();
   nlohmann::ordered_json counts = nlohmann::ordered_json::object();
@@ -124,8 +146,10 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
 }
 
 // Prints the run's summary and writes the report when asked; the exit code.
-int FinishRun(const GameSession& session, const CommandLine& cl, double wall) {
-  const auto report = MakeReport(session, cl, wall);
+int FinishRun(const GameSession& session, const CommandLine& cl, double wall,
+              const nlohmann::ordered_json& window = nlohmann::ordered_json::object()) {
+  auto report = MakeReport(session, cl, wall);
+  for (const auto& [key, value] : window.items()) report[key] = value;
   std::cout << "cashpress: levels completed " << session.LevelsCompleted();
   if (report.contains("level_number"))
     std::cout << ", level reached " << report["level_number"] << ", coins " << report["coins"];
@@ -153,7 +177,7 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
   // Headless: sounds are recorded, not heard.
   engine::RecordingAudioOutput audio;
   engine::AudioOutput::Install(&audio);
-  Autopilot pilot(cl.Seed);
+  Autopilot pilot(cl.Seed, ParsePlayerKind(cl.Player).value_or(PlayerKind::Skilled));
 
   const auto wallStart = std::chrono::steady_clock::now();
   // The loaders log each problem; this prints them once, in its own words.
@@ -249,7 +273,7 @@ int main(int argc, char** argv) {
   logOptions.Verbose = cl.Verbose;
   engine::InitLogging(cl.DataDir, logOptions);
 
-  if (!LoadRemoteConfig(cl)) return 2;
+  if (!LoadRemoteConfig(cl, assets)) return 2;
 
   engine::KeyValueStore::Instance().Open((fs::path(cl.DataDir) / "prefs.sqlite3").string());
   engine::AnalyticsSink::Instance().Open((fs::path(cl.DataDir) / "analytics.jsonl").string());
@@ -266,14 +290,17 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     const WindowedOutcome w =
-        RunWindowed(cl, assets, [&cl](const GameSession& s, double wall) { return FinishRun(s, cl, wall); });
+        RunWindowed(cl, assets, [&cl](const GameSession& s, double wall, const nlohmann::ordered_json& window) {
+          return FinishRun(s, cl, wall, window);
+        });
     if (w.Opened) {
       rc = w.ExitCode;
       ran = true;
-    } else if (!cl.Screenshot.empty() || !cl.ScreenshotDir.empty()) {
+    } else if (!cl.Screenshot.empty() || !cl.ScreenshotDir.empty() || cl.CheckLayout) {
       // Falling back would exit 0 without the pictures that were asked for.
       std::cerr << "cashpress: no window (" << w.Reason << "); "
-                << (cl.Screenshot.empty() ? "--screenshot-dir" : "--screenshot") << " needs a display\n";
+                << (cl.CheckLayout ? "--check-layout" : cl.Screenshot.empty() ? "--screenshot-dir" : "--screenshot")
+                << " needs a display\n";
       rc = 1;
       ran = true;
     } else {
