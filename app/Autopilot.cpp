@@ -307,6 +307,9 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
     for (std::size_t z = 1; z < values.size(); ++z)
       if (values[z] > values[static_cast<std::size_t>(bestZone)]) bestZone = static_cast<int>(z);
     if (claim->IsArrowSwinging() && claim->LastMultiplierIndex() == bestZone) return PressNode(ui, claimButton);
+    // A stopped arrow is an advertisement that was not ready: take the plain
+    // reward once No Thanks is back, rather than wait for a swing that never comes.
+    if (!claim->IsArrowSwinging()) return noThanks ? PressNode(ui, noThanks) : false;
     mCooldownFrames = 0;
     return true;
   }
