@@ -23,7 +23,7 @@ class SpawnParts;
 class Player;
 struct PlayerData;
 namespace engine {
-class Material;
+struct Material;
 class ParticleSystem;
 class WorldText;
 }  // namespace engine

@@ -197,13 +197,15 @@ void MoneyGun::StopShoot() {
 }
 
 engine::Routine MoneyGun::ShootRoutine() {
-  mBarActive = true;
-  remainingTime = 0.0f;
-  if (Bar) Bar->SetFillAmount(0.0f);
-  Shoot();
-  co_await engine::WaitForSeconds(ShootWait());
-  mBarActive = false;
-  mRoutine = StartRoutine(ShootRoutine());
+  // One routine for the whole run of shots (mRoutine stops it).
+  for (;;) {
+    mBarActive = true;
+    remainingTime = 0.0f;
+    if (Bar) Bar->SetFillAmount(0.0f);
+    Shoot();
+    co_await engine::WaitForSeconds(ShootWait());
+    mBarActive = false;
+  }
 }
 
 void MoneyGun::Update() {

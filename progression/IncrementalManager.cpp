@@ -12,6 +12,7 @@
 #include "level/LevelEnd.h"
 #include "level/LevelManager.h"
 #include "machine/Machine.h"
+#include "progression/ILevelEndIncrementalOffer.h"
 #include "platform/haptics/HapticKind.h"
 #include "runner/Player.h"
 #include "save/JsonConverter.h"
@@ -20,8 +21,6 @@
 #include "services/CustomEventManager.h"
 #include "services/CustomEventRwAdTypeParams.h"
 #include "services/VibrationsManager.h"
-#include "ui/LevelEndIncrementalPanel.h"
-#include "ui/UIManager.h"
 
 namespace {
 
@@ -320,9 +319,7 @@ void IncrementalManager::MergePurchased(int cost) {
 }
 
 bool IncrementalManager::CanShowLevelEndIncremetals() const {
-  const UIManager* ui = mGameManager ? mGameManager->UIManager : nullptr;
-  const auto* panel = ui ? ui->GetPanel<LevelEndIncrementalPanel>(Panels::LevelEndIncrementalPanel) : nullptr;
-  return panel && panel->CanButtonsShow();
+  return LevelEndIncrementalOffer && LevelEndIncrementalOffer->CanButtonsShow();
 }
 
 // --- analytics ---

@@ -141,20 +141,22 @@ void Player::UpdatePressRate(int amount) {
 }
 
 engine::Routine Player::StampRoutine() {
-  if (Machine) {
-    engine::Node* m = Machine->GetNode();
-    engine::TweenManager& tm = engine::TweenManager::Of(m);
-    engine::Sequence seq = tm.CreateSequence();
-    // The press is relative to the rest height, so the double press's lift stays.
-    const float rest = 1.0f + (Machine->IsDoublePressActive ? Machine::DOUBLE_PRESS_LIFT : 0.0f);
-    seq.Append(tm.LocalMoveY(m, rest - 1.0f, 0.08f));
-    seq.AppendCallback([this] {
-      if (Machine) Machine->StampMoney();
-    });
-    seq.Append(tm.LocalMoveY(m, rest, 0.06f));
+  // One routine for the whole run of stamps (mRoutine stops it).
+  for (;;) {
+    if (Machine) {
+      engine::Node* m = Machine->GetNode();
+      engine::TweenManager& tm = engine::TweenManager::Of(m);
+      engine::Sequence seq = tm.CreateSequence();
+      // The press is relative to the rest height, so the double press's lift stays.
+      const float rest = 1.0f + (Machine->IsDoublePressActive ? Machine::DOUBLE_PRESS_LIFT : 0.0f);
+      seq.Append(tm.LocalMoveY(m, rest - 1.0f, 0.08f));
+      seq.AppendCallback([this] {
+        if (Machine) Machine->StampMoney();
+      });
+      seq.Append(tm.LocalMoveY(m, rest, 0.06f));
+    }
+    co_await engine::WaitForSeconds(StampWait());
   }
-  co_await engine::WaitForSeconds(StampWait());
-  mRoutine = StartRoutine(StampRoutine());
 }
 
 void Player::StartStamping() {

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/GameOptions.h"
 #include "core/Utilities.h"
+#include "level/LevelEnd.h"
 #include "level/LevelManager.h"
 #include "minigame/MiniGameDisplay.h"
 #include "platform/tween/TweenManager.h"
@@ -39,6 +40,10 @@ void HudPanel::Initialize(::UIManager* uiManager) {
   mSubscriptions += gm->OnResetToMainMenu.Subscribe([this] { HidePanel(); });
   if (gm->PlayerManager)
     mSubscriptions += gm->PlayerManager->OnCoinCountChanged.Subscribe([this](int) { UpdateCoinLabel(); });
+  // The level-end track is made by the level manager's start-up, before the UI's.
+  if (gm->LevelManager && gm->LevelManager->LevelEndObject)
+    mSubscriptions += gm->LevelManager->LevelEndObject->OnNewHighScore.Subscribe(
+        [this](int stepNumber) { ShowNewHighScoreMessage(stepNumber); });
 }
 
 void HudPanel::UpdateCoinLabel() {

@@ -56,7 +56,7 @@ void BuildMainMenu(Builder& b, MainMenuPanel* menu) {
   Node* root = menu->GetNode();
   b.Box(root, CLEAR, 0.0f, true);  // the full-screen pointer area
   menu->LevelNumber =
-      b.Label(b.Centered(root, "LevelNumber", {0.5f, 1.0f}, {0.0f, -290.0f}, {900.0f, 140.0f}), "LEVEL 1", 104.0f);
+      b.Label(b.Centered(root, "LevelNumber", {0.5f, 1.0f}, {0.0f, -240.0f}, {700.0f, 120.0f}), "LEVEL 1", 92.0f);
   menu->CoinCount = b.CoinCounter(root, &menu->ButtonPurchaseCoin);
 
   Node* settings = b.Centered(root, "ButtonSettings", {0.0f, 1.0f}, {115.0f, -115.0f}, {120.0f, 120.0f});
@@ -80,7 +80,8 @@ void BuildMainMenu(Builder& b, MainMenuPanel* menu) {
   menu->ButtonPlay = play->AddComponent<CustomButton>();
   Node* playText = b.Stretched(play, "TextPlayButton");
   menu->TextPlayButton = b.Label(playText, "TAP TO PLAY", 96.0f);
-  b.Icon(b.Centered(play, "Hand", {0.5f, 0.0f}, {60.0f, -70.0f}, {110.0f, 110.0f}), ICON_HAND, WHITE);
+  // The hand beside the label, clear of the upgrade cards under it.
+  b.Icon(b.Centered(play, "Hand", {1.0f, 0.5f}, {-10.0f, -40.0f}, {100.0f, 100.0f}), ICON_HAND, WHITE);
 
   // Not offered in this game; kept so the layout matches the panel's fields.
   Node* skins = b.Centered(root, "ButtonSkins", {0.0f, 0.0f}, {130.0f, 300.0f}, {140.0f, 140.0f});
@@ -200,13 +201,18 @@ void BuildBanner(Builder& b, BannerBackgroundPanel* banner) {
   auto* r = strip->AddComponent<engine::RectTransform>();
   r->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
   r->Pivot = {0.5f, 0.0f};
-  r->SizeDelta = {0.0f, 160.0f};
-  banner->BannerBg = b.Box(strip, vec4(0.93f, 0.94f, 0.96f, 1.0f), 0.0f);
+  // No height until a banner is shown: an empty strip would only cover the track.
+  r->SizeDelta = {0.0f, 0.0f};
+  banner->BannerBg = b.Box(strip, vec4(0.09f, 0.1f, 0.14f, 1.0f), 0.0f);
 }
 
 void BuildBroadcast(Builder& b, MessageBroadcastPanel* broadcast) {
-  Node* text = b.Centered(broadcast->GetNode(), "TextMessage", {0.5f, 0.5f}, {0.0f, 300.0f}, {1000.0f, 160.0f});
-  broadcast->TextMessage = b.Label(text, "", 76.0f, GOLD);
+  // A toast on a dark pill in the HUD's top band, under the level and coins,
+  // where it covers neither the machine nor the track's labels.
+  Node* toast = b.Centered(broadcast->GetNode(), "Toast", {0.5f, 1.0f}, {0.0f, -400.0f}, {620.0f, 110.0f});
+  b.Box(toast, vec4(0.05f, 0.06f, 0.11f, 0.92f), 55.0f);
+  Node* text = b.Centered(broadcast->GetNode(), "TextMessage", {0.5f, 1.0f}, {0.0f, -400.0f}, {600.0f, 110.0f});
+  broadcast->TextMessage = b.Label(text, "", 56.0f, GOLD);
 }
 
 }  // namespace

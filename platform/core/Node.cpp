@@ -46,7 +46,37 @@ Node::Node(Scene* scene, std::string name) : mScene(scene), mName(std::move(name
 
 Node::~Node() = default;
 
-void Node::SetLayer(int layer) { mLayer = std::clamp(layer, 0, 31); }
+void Node::SetLayer(int layer) {
+  layer = std::clamp(layer, 0, 31);
+  if (layer == mLayer) return;
+  mLayer = layer;
+  NotifyWatchers();
+}
+
+void Node::AddWatcher(NodeWatcher* watcher) {
+  if (!watcher) return;
+  for (NodeWatcher* w = mWatchers; w; w = w->mNextWatcher)
+    if (w == watcher) return;
+  watcher->mNextWatcher = mWatchers;
+  mWatchers = watcher;
+}
+
+void Node::RemoveWatcher(NodeWatcher* watcher) {
+  for (NodeWatcher** w = &mWatchers; *w; w = &(*w)->mNextWatcher)
+    if (*w == watcher) {
+      *w = watcher->mNextWatcher;
+      watcher->mNextWatcher = nullptr;
+      return;
+    }
+}
+
+void Node::NotifyWatchers() {
+  for (NodeWatcher* w = mWatchers; w;) {
+    NodeWatcher* next = w->mNextWatcher;  // a watcher may leave while told
+    w->OnNodeChanged();
+    w = next;
+  }
+}
 
 void Node::SetLayerRecursively(int layer) {
   SetLayer(layer);
@@ -166,8 +196,12 @@ std::string Node::Path() const {
 }
 
 void Node::MarkWorldDirty() {
+  // Already dirty: so is the subtree, and nobody has read the version since it
+  // last went up, so there is nothing new to tell.
+  if (mWorldDirty) return;
   mWorldDirty = true;
   ++mTransformVersion;
+  if (mWatchers) NotifyWatchers();
   for (Node* c : mChildren) c->MarkWorldDirty();
 }
 

@@ -126,13 +126,14 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mBullet.reserve(4096);
   mFreeSlots.reserve(4096);
   mPoll.reserve(4096);
+  mPending.reserve(1024);
+  mPartners.reserve(4096);
   mAwake.reserve(1024);
   mDirty.reserve(1024);
   mMovingKinematic.reserve(256);
   mBodies.reserve(64);
   mBodyList.reserve(64);
-  mOverlaps.reserve(1024);
-  mKept.reserve(1024);
+  mPrevious.reserve(1024);
   mAdded.reserve(1024);
   mBegins.reserve(256);
   mLeaves.reserve(256);
@@ -161,6 +162,7 @@ PhysicsWorld::~PhysicsWorld() {
   // (a world destroyed on its own) must not call back into a dead world.
   for (SlotInfo& s : mSlots)
     if (s.Registered && s.Owner) {
+      s.OwnerNode->RemoveWatcher(s.Owner);
       s.Owner->mSlot = Collider::NO_SLOT;
       s.Owner->mWorld = nullptr;
     }
@@ -252,6 +254,10 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
   }
   const auto s = static_cast<std::uint32_t>(mSlots.size());
   mSlots.emplace_back();
+  mPartners.emplace_back();
+  // Room for the overlaps a volume usually has, so a resting banknote that the
+  // machine reaches for the first time does not allocate mid-frame.
+  mPartners.back().reserve(8);
   mBullet.push_back(std::make_unique<SlotBullet>());
   SlotBullet& b = *mBullet.back();
   b.Object.setUserIndex(detail::SLOT_TAG);
@@ -298,6 +304,7 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
 
   info.PollIndex = static_cast<std::uint32_t>(mPoll.size());
   mPoll.push_back(PollEntry{node, node->TransformVersion(), info.Layer, s});
+  node->AddWatcher(&c);
 
   info.Body = FindBodyFor(node);
   if (info.Body != NONE) mBodies[info.Body]->Slots.push_back(s);
@@ -322,6 +329,12 @@ void PhysicsWorld::UnregisterCollider(Collider& c) {
   info.Registered = false;
   c.mSlot = Collider::NO_SLOT;
   c.mWorld = nullptr;
+  info.OwnerNode->RemoveWatcher(&c);
+  DropPairs(s);
+  if (info.Pending) {
+    info.Pending = false;
+    std::erase(mPending, s);
+  }
 
   // Out of the poll list (swap with the last).
   const std::uint32_t p = info.PollIndex;
@@ -419,6 +432,28 @@ void PhysicsWorld::MarkDirty(std::uint32_t s) {
   if (info.Dirty) return;
   info.Dirty = true;
   mDirty.push_back(s);
+}
+
+void PhysicsWorld::NoteChanged(std::uint32_t s) {
+  SlotInfo& info = mSlots[s];
+  if (info.Pending || !info.Registered) return;
+  info.Pending = true;
+  mPending.push_back(s);
+}
+
+void PhysicsWorld::DropPairs(std::uint32_t s) {
+  // Called as the volume leaves: each partner forgets it.
+  const std::uint64_t self = MakeSlotKey(s, mSlots[s].Generation);
+  for (std::uint64_t other : mPartners[s]) {
+    auto& list = mPartners[KeySlot(other)];
+    auto it = std::find(list.begin(), list.end(), self);
+    if (it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  }
+  mOverlapCount -= mPartners[s].size();
+  mPartners[s].clear();
 }
 
 void PhysicsWorld::RemoveFromAwake(std::uint32_t s) {
@@ -565,8 +600,25 @@ void PhysicsWorld::PollEntryAt(std::size_t i) {
   }
 }
 
+void PhysicsWorld::SyncPending() {
+  if (mPending.empty()) return;
+  // In registration-list order, as a walk over every volume would meet them: the
+  // broadphase tree, and so the order of equal hits, comes out the same.
+  if (mPending.size() > 1)
+    std::sort(mPending.begin(), mPending.end(),
+              [this](std::uint32_t x, std::uint32_t y) { return mSlots[x].PollIndex < mSlots[y].PollIndex; });
+  const std::size_t count = mPending.size();
+  for (std::size_t i = 0; i < count; ++i) mSlots[mPending[i]].Pending = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t s = mPending[i];
+    if (mSlots[s].Registered) PollEntryAt(mSlots[s].PollIndex);
+  }
+  // Syncing reads nodes and moves none; anything noted meanwhile stays for next time.
+  mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 void PhysicsWorld::PollSlots(bool stepPoll) {
-  for (std::size_t i = 0; i < mPoll.size(); ++i) PollEntryAt(i);
+  SyncPending();
   if (!stepPoll) return;
   for (std::size_t i = 0; i < mAwake.size();) {
     const std::uint32_t s = mAwake[i].Slot;
@@ -991,7 +1043,7 @@ void PhysicsWorld::Step(float dt) {
   mQueryNeedsFullPoll = true;
   mStats.Colliders = mPoll.size();
   mStats.SimulatedBodies = static_cast<std::size_t>(mBodiesInWorld);
-  mStats.Overlaps = mOverlaps.size();
+  mStats.Overlaps = mOverlapCount;
   mStats.BeginEvents = mBegins.size();
   DeliverEvents();
   mStepping = false;
@@ -1085,13 +1137,6 @@ void PhysicsWorld::RetestGroup(std::size_t begin, std::size_t end) {
 
 void PhysicsWorld::RunTriggerPass() {
   mStats.ShapeTests = 0;
-  // Pairs whose two volumes are unchanged carry over as they are (still sorted).
-  mKept.clear();
-  for (const OverlapPair& p : mOverlaps) {
-    if (!KeyAlive(p.A) || !KeyAlive(p.B)) continue;
-    if (mSlots[KeySlot(p.A)].Dirty || mSlots[KeySlot(p.B)].Dirty) continue;
-    mKept.push_back(p);
-  }
   // Every moved or changed volume is tested against its neighbours again. The
   // volumes of one rigid body (a machine's parts) move together: they share one
   // tree walk over the body's whole extent instead of one walk each.
@@ -1102,6 +1147,29 @@ void PhysicsWorld::RunTriggerPass() {
   std::sort(mDirtyOrder.begin(), mDirtyOrder.end(), [this](std::uint32_t x, std::uint32_t y) {
     return mSlots[x].Body != mSlots[y].Body ? mSlots[x].Body < mSlots[y].Body : x < y;
   });
+  // The pairs of the changed volumes are decided afresh; the others carry over
+  // in their lists. What they were tells which of this step's pairs are new.
+  mPrevious.clear();
+  for (std::uint32_t s : mDirtyOrder) {
+    const std::uint64_t self = MakeSlotKey(s, mSlots[s].Generation);
+    for (std::uint64_t other : mPartners[s]) {
+      mPrevious.push_back(OverlapPair::Of(self, other));
+      const std::uint32_t o = KeySlot(other);
+      if (mSlots[o].Dirty) continue;  // clears its own list
+      auto& list = mPartners[o];
+      auto it = std::find(list.begin(), list.end(), self);
+      if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+      }
+    }
+    mPartners[s].clear();
+  }
+  // A pair of two changed volumes was listed by both.
+  std::sort(mPrevious.begin(), mPrevious.end());
+  mPrevious.erase(std::unique(mPrevious.begin(), mPrevious.end()), mPrevious.end());
+  mOverlapCount -= mPrevious.size();
+
   mAdded.clear();
   for (std::size_t i = 0; i < mDirtyOrder.size();) {
     const std::uint32_t body = mSlots[mDirtyOrder[i]].Body;
@@ -1116,17 +1184,17 @@ void PhysicsWorld::RunTriggerPass() {
   }
   std::sort(mAdded.begin(), mAdded.end());
 
-  // Kept pairs were there last step; an added pair that was not began now.
-  // Both arrays are sorted, so one pass finds them in key order.
+  // An added pair that was not there before began now; both arrays are sorted,
+  // so one pass finds them in key order.
   mBegins.clear();
   std::size_t n = 0;
   for (const OverlapPair& p : mAdded) {
-    while (n < mOverlaps.size() && mOverlaps[n] < p) ++n;
-    if (n == mOverlaps.size() || !(mOverlaps[n] == p)) mBegins.push_back(p);
+    while (n < mPrevious.size() && mPrevious[n] < p) ++n;
+    if (n == mPrevious.size() || !(mPrevious[n] == p)) mBegins.push_back(p);
+    mPartners[KeySlot(p.A)].push_back(p.B);
+    mPartners[KeySlot(p.B)].push_back(p.A);
   }
-  // This step's overlaps: the merge of the two sorted arrays.
-  mOverlaps.clear();
-  std::merge(mKept.begin(), mKept.end(), mAdded.begin(), mAdded.end(), std::back_inserter(mOverlaps));
+  mOverlapCount += mAdded.size();
 
   for (std::uint32_t s : mDirty) mSlots[s].Dirty = false;
   mDirty.clear();
@@ -1277,9 +1345,8 @@ std::size_t PhysicsWorld::CollectOverlaps(const btConvexShape& shape, const btTr
 bool PhysicsWorld::AreOverlapping(const Collider& a, const Collider& b) const {
   if (a.mSlot == Collider::NO_SLOT || b.mSlot == Collider::NO_SLOT || a.mWorld != this || b.mWorld != this)
     return false;
-  const OverlapPair p = OverlapPair::Of(MakeSlotKey(a.mSlot, mSlots[a.mSlot].Generation),
-                                        MakeSlotKey(b.mSlot, mSlots[b.mSlot].Generation));
-  return std::binary_search(mOverlaps.begin(), mOverlaps.end(), p);
+  const auto& list = mPartners[a.mSlot];
+  return std::find(list.begin(), list.end(), MakeSlotKey(b.mSlot, mSlots[b.mSlot].Generation)) != list.end();
 }
 
 }  // namespace engine
