@@ -313,7 +313,8 @@ void Milestone::DeActivate() {
     HudMiniGameDisplay->SetCurrentPos(0.0f);
     HudMiniGameDisplay->SetCoinTexts(0.0f);
   }
-  if (GameManager* gm = GetGameManager(); gm && gm->MiniGameHud) gm->MiniGameHud->UpdateMiniGameDisplay(0.0f, "0.0%", 0);
+  if (GameManager* gm = GetGameManager(); gm && gm->MiniGameHud)
+    gm->MiniGameHud->UpdateMiniGameDisplay(0.0f, "0.0%", 0);
 }
 
 void Milestone::SetForReUse() { MoveGunToRest(); }

@@ -95,6 +95,4 @@ void MiniGameDisplay::SetCoinTexts(float coinCount) {
   CurrentText->SetText(Utilities::ToCoinString(coins));
 }
 
-void MiniGameDisplay::SetCurrentPos(float value) {
-  PlaceMarker(Current, value);
-}
+void MiniGameDisplay::SetCurrentPos(float value) { PlaceMarker(Current, value); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/enums/Panels.h"
+#include "minigame/MiniGameDisplay.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -16,7 +17,6 @@
 #include "ui/CustomButton.h"
 #include "ui/CustomToggle.h"
 #include "ui/DoublePressOfferPanel.h"
-#include "minigame/MiniGameDisplay.h"
 #include "ui/HudPanel.h"
 #include "ui/IncrementalPanel.h"
 #include "ui/KeyChestOfferPanel.h"
@@ -155,9 +155,8 @@ void BuildHud(Builder& b, HudPanel* hud) {
       b.Box(b.Centered(display->Current->GetNode(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {36.0f, 36.0f}), WHITE, 6.0f);
   // Further left than the marks' labels, so the two never cover each other.
   display->CurrentText = markLabel(display->Current, "CurrentText", "0%", 180.0f, WHITE);
-  display->StatusText =
-      b.Label(b.Rect(gauge, "StatusText", {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 90.0f}, {460.0f, 56.0f}), "UNDER AVERAGE",
-              44.0f, WHITE, true, engine::TextAlignment::MiddleRight);
+  display->StatusText = b.Label(b.Rect(gauge, "StatusText", {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 90.0f}, {460.0f, 56.0f}),
+                                "UNDER AVERAGE", 44.0f, WHITE, true, engine::TextAlignment::MiddleRight);
   hud->MiniGameDisplay = display;
   hud->MiniGameBarText =
       b.Label(b.Centered(gauge, "MiniGameBarText", {0.5f, 0.0f}, {0.0f, -45.0f}, {200.0f, 70.0f}), "0%", 48.0f);
