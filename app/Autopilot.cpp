@@ -47,9 +47,10 @@ constexpr int MAX_UPGRADES_PER_VISIT = 6;
 // Where the finger rests when it goes down: the lower middle of the screen.
 constexpr glm::vec2 FINGER_HOME{0.5f, 0.3f};
 
-// The skilled plan: an upgrade is worth buying when it pays itself back within
-// this many levels of the recent reward.
-constexpr float PAYBACK_LEVELS = 8.0f;
+// The skilled plan: the upgrade that pays itself back soonest (price over the
+// gain per level it brings at the recent reward) is bought first.
+// It saves for the best upgrade when that many levels' rewards bring its price.
+constexpr float SAVE_LEVELS = 3.0f;
 // A watched claim raises every later upgrade price by its rise of the rewarded
 // effect times the base price; over the upgrades still to come that is a cost.
 constexpr float UPGRADES_STILL_TO_BUY = 12.0f;
@@ -158,6 +159,10 @@ void Autopilot::Step(GameSession& session) {
       spdlog::info("Autopilot : reached the level end with {} printing slots, {} a stamp, ${:.0f} in the machine",
                    player->Machine->SpawnParts.size(), player->Machine->StartValue, player->Machine->TotalMoney);
     mPanelSeconds = 0.0f;
+    if (mPreviousStage == "milestone" && mLastMilestone)
+      spdlog::info("Autopilot : left the milestone with {} stacks from {} shots, fill {:.2f}",
+                   mLastMilestone->StackedMoneys.size(), mLastMilestone->MoneyGun ? mLastMilestone->MoneyGun->ShotCount() : 0,
+                   mLastMilestone->GetAreaFillRatio());
   } else {
     mPanelSeconds += FRAME;
   }
@@ -236,6 +241,7 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
       mPanelPatience = mRandom.Value() * CASUAL_MAX_DITHER_SECONDS;
       mPanelSeconds = 0.0f;
       mUpgradesThisVisit = 0;
+      mClaimDecided = false;
     }
     switch (id) {
       case Panels::Finish: return DriveFinish(ui, gm, *panel);
@@ -247,7 +253,10 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
       default: return DriveOtherPanel(ui, *panel);
     }
   }
-  mDecidedPanel = -1;
+  if (mDecidedPanel != -1) {
+    mDecidedPanel = -1;
+    mUpgradesThisVisit = 0;
+  }
   return DriveMainMenu(ui, gm);
 }
 
@@ -262,9 +271,9 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
     if (const engine::Node* next = Named(mControls, "Continue")) return PressNode(ui, next);
     return DriveOtherPanel(ui, panel);
   }
-  if (mUpgradesThisVisit == 0) {
+  if (!mClaimDecided) {
     // Decided once per panel: is the multiplied reward worth an advertisement?
-    mUpgradesThisVisit = 1;
+    mClaimDecided = true;
     const float reward = static_cast<float>(claim->AmountBeforeClaim());
     if (reward > 0.0f) mRewardEstimate = 0.6f * mRewardEstimate + 0.4f * reward;
     if (mKind == PlayerKind::Skilled) {
@@ -278,6 +287,8 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
         rise = gm.RemoteConfigManager->GetIncrementalRwdEffectValue(level + 1) - now;
       }
       const float cost = std::max(0.0f, rise) * TYPICAL_BASE_PRICE * UPGRADES_STILL_TO_BUY;
+      spdlog::info("Autopilot : a claim would add {:.0f} coins against {:.0f} on later prices", reward * (best - 1.0f),
+                   cost);
       mPanelYes = reward * (best - 1.0f) > cost;
     } else {
       mPanelYes = mRandom.Value() < CASUAL_CLAIM_CHANCE;
@@ -308,7 +319,7 @@ bool Autopilot::DriveLevelEndUpgrades(engine::UIEventSystem& ui, GameManager& gm
   if (upgrades && mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
     const UpgradeChoice pick = mKind == PlayerKind::Skilled ? BestUpgrade(gm) : CheapestUpgrade(gm, true);
     const bool buy = pick.Button && pick.LevelEnd && pick.Price <= Coins(gm) &&
-                     (mKind == PlayerKind::Casual ? mUpgradesThisVisit == 0 : pick.Payback <= PAYBACK_LEVELS);
+                     (mKind == PlayerKind::Skilled || mUpgradesThisVisit == 0);
     if (buy && PressNode(ui, pick.Button)) {
       ++mUpgradesThisVisit;
       return true;
@@ -346,7 +357,7 @@ bool Autopilot::DriveMainMenu(engine::UIEventSystem& ui, GameManager& gm) {
   if (mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
     const UpgradeChoice pick = mKind == PlayerKind::Skilled ? BestUpgrade(gm) : CheapestUpgrade(gm, false);
     const bool buy = pick.Button && !pick.LevelEnd && pick.Price <= Coins(gm) &&
-                     (mKind == PlayerKind::Casual ? mUpgradesThisVisit == 0 : pick.Payback <= PAYBACK_LEVELS);
+                     (mKind == PlayerKind::Skilled || mUpgradesThisVisit == 0);
     if (buy && PressNode(ui, pick.Button)) {
       ++mUpgradesThisVisit;
       return true;
@@ -366,10 +377,14 @@ Autopilot::UpgradeChoice Autopilot::BestUpgrade(GameManager& gm) const {
   const float reward = std::max(1.0f, mRewardEstimate);
   const Player* player = gm.PlayerManager ? gm.PlayerManager->CurrentPlayer : nullptr;
   const int stampValue = player && player->Machine ? std::max(1, player->Machine->StartValue) : 1;
+  // The quickest to pay back of all, and of those the coins cover now.
+  UpgradeChoice affordable;
+  const int coins = Coins(gm);
   auto consider = [&](const CustomButton* button, int price, float gainPerLevel, bool levelEnd) {
     if (!button || price <= 0 || gainPerLevel <= 0.0f) return;
     const float payback = static_cast<float>(price) / gainPerLevel;
     if (payback < best.Payback) best = {button->GetNode(), price, payback, levelEnd};
+    if (price <= coins && payback < affordable.Payback) affordable = {button->GetNode(), price, payback, levelEnd};
   };
   if (auto* panel = PanelAs<IncrementalPanel>(gm, Panels::Incremental)) {
     for (const IncrementalButton* b : panel->IncrementalButtonsList) {
@@ -401,6 +416,9 @@ Autopilot::UpgradeChoice Autopilot::BestUpgrade(GameManager& gm) const {
       consider(b, b->GetCurrentCost(), gain, true);
     }
   }
+  // Save for the best one when a few levels bring its price; coins lying idle
+  // otherwise buy the best of what they cover.
+  if (best.Button && best.Price > coins && static_cast<float>(best.Price - coins) > SAVE_LEVELS * reward) return affordable;
   return best;
 }
 
@@ -530,6 +548,7 @@ float Autopilot::GunTarget(GameManager& gm, const Player& player) {
   Milestone* milestone = player.ActiveMilestone;
   MoneyGun* gun = player.GetMoneyGun();
   if (!milestone || !gun) return 0.0f;
+  mLastMilestone = milestone;
   if (mKind == PlayerKind::Skilled) return mGun.Target(player, *gun, *milestone);
   // The casual sweep: slowly from side to side over the open cells.
   float lo = 1e9f, hi = -1e9f;

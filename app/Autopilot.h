@@ -21,6 +21,7 @@ class GameSession;
 class GameManager;
 class Player;
 class UIPanel;
+class Milestone;
 namespace engine {
 class UIEventSystem;
 class Node;
@@ -102,6 +103,8 @@ class Autopilot {
   int mUpgradesThisVisit = 0;
   int mDecidedPanel = -1;
   bool mPanelYes = false;
+  bool mClaimDecided = false;
+  const Milestone* mLastMilestone = nullptr;
   float mPanelSeconds = 0.0f;   // how long the current panel has been looked at
   float mPanelPatience = 0.0f;  // casual: when it gets round to pressing
   // The plain reward of recent levels, for the upgrade plan.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/ProgressLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/desktop/DebugOverlay.h"
@@ -204,6 +205,7 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
   const int levelLimit = screenshotRun ? 0 : cl.Levels.value_or(0);
   const std::string shotFolder = cl.ScreenshotDir.empty() ? cl.DataDir : cl.ScreenshotDir;
 
+  ProgressLine progress(levelLimit, screenshotRun ? std::nullopt : cl.Seconds);
   const auto wallStart = std::chrono::steady_clock::now();
   // The loaders log each problem; this prints them once, in its own words.
   engine::SetConsoleMuted(true);
@@ -278,6 +280,8 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
     last = now;
     session.Frame(dt);
     if (cl.Autoplay) pilot.Step(session);
+    progress.Update(session, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+                    !cl.Autoplay || pilot.Stage() == "main_menu");
 
     int targetFps = 60;
     if (const engine::Scene* s = session.ActiveScene()) {

@@ -7,6 +7,7 @@
 
 #include "config/RemoteConfigManager.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/enums/RwdEffectType.h"
 #include "level/LevelEnd.h"
 #include "level/LevelManager.h"
@@ -25,16 +26,8 @@ namespace {
 
 using Kivra::Events::CustomEventRwAdTypeParams;
 
-// A float amount to int with halves to even, kept inside int: a runaway
-// coefficient or level must give a huge price, never a wrapped one.
-int RoundToInt(float value) {
-  const float rounded = std::nearbyint(value);
-  if (std::isnan(rounded)) return 0;
-  constexpr float HIGH = 2147483520.0f;  // the largest float below 2^31
-  if (rounded >= HIGH) return std::numeric_limits<int>::max();
-  if (rounded <= -HIGH) return std::numeric_limits<int>::min();
-  return static_cast<int>(rounded);
-}
+// A runaway coefficient or level must give a huge price, never a wrapped one.
+int RoundToInt(float value) { return NumberFormat::RoundHalfEven(value); }
 
 template <typename Record>
 int ValidateList(const std::vector<Record>& list) {

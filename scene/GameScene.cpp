@@ -34,6 +34,7 @@
 #include "services/VibrationsManager.h"
 #include "tools/DebuggingManager.h"
 #include "ui/CreativePanel.h"
+#include "ui/HudPanel.h"
 #include "ui/PanelBuilder.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -112,6 +113,8 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   gm->BoosterManager = Child<BoosterManager>(scene, root, "BoosterManager");
   gm->UIManager = Child<UIManager>(scene, root, "UIManager");
   PanelBuilder::Build(scene, *gm->UIManager);
+  // The milestones, the levels and the runner feed the HUD's mini-game display.
+  gm->MiniGameHud = gm->UIManager->GetPanel<HudPanel>(Panels::Hud);
   // The tap-on-time bar is made on the HUD.
   for (GameMechanic* mechanic : options->Mechanics)
     if (auto* tap = dynamic_cast<TapOnTime*>(mechanic))

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "core/GameManager.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/storage/KeyValueStore.h"
 #include "core/SceneLoader.h"
 #include "level/LevelEnd.h"
 #include "level/LevelEndGate.h"
@@ -20,11 +22,18 @@
 
 namespace fs = std::filesystem;
 
-GameSession::GameSession(Options options) : mOptions(std::move(options)) {}
+GameSession::GameSession(Options options) : mOptions(std::move(options)) {
+  // A frame's saves go out in one commit at its end, and the analytics lines
+  // that tell of them follow that commit.
+  engine::KeyValueStore::Instance().SetFrameCommits(true);
+  engine::AnalyticsSink::Instance().SetHoldLines(true);
+}
 
 GameSession::~GameSession() {
   mGameSubs.Clear();
   mGame = nullptr;
+  engine::KeyValueStore::Instance().SetFrameCommits(false);
+  engine::AnalyticsSink::Instance().SetHoldLines(false);
 }
 
 bool GameSession::Start() {
@@ -150,6 +159,9 @@ void GameSession::Frame(float dt) {
     mScenes.LoadScene(name);
   }
   mScenes.Pump();
+  // What the autopilot or the window did between frames goes with the next one.
+  engine::KeyValueStore::Instance().CommitFrame();
+  engine::AnalyticsSink::Instance().FlushLines();
 }
 
 std::string ResolveAssetsDir(const std::string& requested, const std::string& executablePath) {

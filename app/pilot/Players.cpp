@@ -176,7 +176,7 @@ float GateWorth(const Door& gate, int value, const MachineView& m) {
     }
     case GateType::Rate: {
       // The wait is the interval scaled by the machine upgrades, plus the press.
-      const float press = 0.14f;
+      const float press = 0.0f;
       const float scale = m.Interval > 0.0f ? std::max(0.05f, (m.StampPeriod - press) / m.Interval) : 1.0f;
       const float next = std::clamp(m.Interval - 0.02f * static_cast<float>(value), 0.2f, 0.9f);
       const float before = m.StampPeriod;

@@ -43,6 +43,8 @@ class Scene {
   // Destruction is deferred to the end of the frame (or an explicit Flush).
   void Destroy(Node* node);
   const std::vector<Node*>& Roots() const { return mRoots; }
+  // Nodes handed to Destroy this frame and not gone yet.
+  bool HasPendingDestroy() const { return !mPendingDestroy.empty(); }
   Node* Find(std::string_view path) const;  // "Root/Child"
   std::size_t NodeCount() const { return mNodeCount; }
 
@@ -94,7 +96,7 @@ class Scene {
   // Keeps the component's bit in mLive equal to IsActiveAndEnabled(); called
   // after every change of its enabled flag or its node's activity.
   void SyncLive(const Component* c);
-  void RebuildLive();
+  void Compact();
   // First slot >= from (and < end) whose component is active and enabled, else end.
   std::size_t NextLive(std::size_t from, std::size_t end) const;
 
@@ -114,7 +116,8 @@ class Scene {
   std::vector<Node*> mPendingDestroy;
   std::vector<SystemEntry> mSystems;
   std::size_t mNodeCount = 0;
-  bool mComponentsDirty = false;
+  std::size_t mHoles = 0;  // destroyed components' empty slots in mComponents
+  static constexpr std::size_t MIN_HOLES_TO_COMPACT = 256;
   Node* mMainCamera = nullptr;
   Time mTime;
   RoutineScheduler mRoutines;
