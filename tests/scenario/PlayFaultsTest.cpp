@@ -56,6 +56,18 @@ constexpr float FRAME = 1.0f / 60.0f;
 
 using Config = std::vector<std::pair<std::string, std::string>>;
 
+// The game's own assets with the levels these faults were found on laid over
+// them (tests/fixtures/playfaults/levels), so the cases stay put while the
+// shipped levels are redesigned: level 1 without a free gate, 2 and 6 with one,
+// 6 and 12 with a forward trampoline before the milestone, 18 with three milestones.
+fs::path PlayAssets(const fs::path& dir) {
+  const fs::path assets = dir / "assets";
+  fs::copy(CASHPRESS_SOURCE_ASSETS, assets, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  for (const auto& level : fs::directory_iterator(fs::path(CASHPRESS_TEST_FIXTURES) / "playfaults" / "levels"))
+    fs::copy_file(level.path(), assets / "levels" / level.path().filename(), fs::copy_options::overwrite_existing);
+  return assets;
+}
+
 // The game scene through GameSession, in a data folder of its own, with
 // remote values set before it starts and, optionally, a stored record.
 struct PlayedGame {
@@ -72,7 +84,7 @@ struct PlayedGame {
     engine::RemoteConfigStore::Instance().Clear();
     for (const auto& [key, value] : config) engine::RemoteConfigStore::Instance().Set(key, value);
     GameSession::Options o;
-    o.AssetsDir = CASHPRESS_SOURCE_ASSETS;
+    o.AssetsDir = PlayAssets(Dir).string();
     o.ShowLoadingScene = false;
     Session = std::make_unique<GameSession>(o);
     EXPECT_TRUE(Session->Start());
@@ -294,11 +306,14 @@ TEST(PlayFaults, AFreeGateCountsOnceForItsOwnLevel) {
 
 // Amounts past the int range stop at its end instead of wrapping negative.
 TEST(PlayFaults, AmountsBeyondTheIntRangeSaturate) {
-  PlayedGame g(Config{{"GateBaseMultiplierListV24", "1e30"}});
+  // The remote multiplier is capped at 1000, so the gate's own hardness carries the rest.
+  PlayedGame g(Config{{"GateBaseMultiplierListV24", "1000"}});
   std::vector<Door*> doors;
   g.Gm()->LevelManager->GetActivatedLevel()->GetNode()->GetComponentsInChildren(doors, true);
   ASSERT_FALSE(doors.empty());
   Door* door = doors.front();
+  door->GateHardnessLevel = 1.0e30f;
+  door->ResetForReUse();
   EXPECT_EQ(door->DefaultHealth, INT_MAX);
   door->ActivateDoublePress();
   EXPECT_EQ(door->DefaultHealth, INT_MAX);
