@@ -55,6 +55,10 @@ constexpr float SAVE_LEVELS = 3.0f;
 // effect times the base price; over the upgrades still to come that is a cost.
 constexpr float UPGRADES_STILL_TO_BUY = 12.0f;
 constexpr float TYPICAL_BASE_PRICE = 1000.0f;
+// A claim whose advertisement did not come is tried again after a moment
+// (an advertisement loads in about a second), a few times at most.
+constexpr float CLAIM_RETRY_SECONDS = 1.5f;
+constexpr int MAX_CLAIM_TRIES = 4;
 
 // The casual player: how often it watches an advertisement for more, takes an
 // offer, and how long it looks at a panel before pressing.
@@ -242,6 +246,8 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
       mPanelSeconds = 0.0f;
       mUpgradesThisVisit = 0;
       mClaimDecided = false;
+      mClaimTries = 0;
+      mClaimPressedAt = -1e9f;
     }
     switch (id) {
       case Panels::Finish: return DriveFinish(ui, gm, *panel);
@@ -272,6 +278,9 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
     return DriveOtherPanel(ui, panel);
   }
   if (!mClaimDecided) {
+    // The block's buttons can be tappable before it pops in, while it still
+    // holds the last level's reward: decide once its arrow swings.
+    if (!claim->IsArrowSwinging()) return false;
     // Decided once per panel: is the multiplied reward worth an advertisement?
     mClaimDecided = true;
     const float reward = static_cast<float>(claim->AmountBeforeClaim());
@@ -296,22 +305,38 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
   }
   const engine::Node* claimButton = Pressable(claim->ButtonClaim) ? claim->ButtonClaim->GetNode() : nullptr;
   const engine::Node* noThanks = Pressable(claim->ButtonNoThanks) ? claim->ButtonNoThanks->GetNode() : nullptr;
+  if (mPanelYes && claimButton && !claim->IsArrowSwinging()) {
+    // Claim is tappable again with the arrow standing: the advertisement did not
+    // come (none ready yet, or it broke off). The zone it stopped in still holds,
+    // so try again once one has had time to load; after a few tries take the
+    // plain reward rather than wait at this panel for good.
+    if (mClaimTries >= MAX_CLAIM_TRIES) return noThanks && PressNode(ui, noThanks);
+    if (mPanelSeconds - mClaimPressedAt < CLAIM_RETRY_SECONDS) return false;
+    return PressClaim(ui, claimButton);
+  }
   if (mPanelYes && claimButton) {
     if (mKind == PlayerKind::Casual) {
       if (mPanelSeconds < mPanelPatience) return false;
-      return PressNode(ui, claimButton);
+      return PressClaim(ui, claimButton);
     }
     // Stop the arrow in the zone that pays most; watch it every frame meanwhile.
     int bestZone = 0;
     const std::vector<float>& values = claim->MultiplierValues();
     for (std::size_t z = 1; z < values.size(); ++z)
       if (values[z] > values[static_cast<std::size_t>(bestZone)]) bestZone = static_cast<int>(z);
-    if (claim->IsArrowSwinging() && claim->LastMultiplierIndex() == bestZone) return PressNode(ui, claimButton);
+    if (claim->LastMultiplierIndex() == bestZone) return PressClaim(ui, claimButton);
     mCooldownFrames = 0;
     return true;
   }
   if (noThanks && (mKind == PlayerKind::Skilled || mPanelSeconds >= mPanelPatience)) return PressNode(ui, noThanks);
   return false;
+}
+
+bool Autopilot::PressClaim(engine::UIEventSystem& ui, const engine::Node* claimButton) {
+  if (!PressNode(ui, claimButton)) return false;
+  ++mClaimTries;
+  mClaimPressedAt = mPanelSeconds;
+  return true;
 }
 
 bool Autopilot::DriveLevelEndUpgrades(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel) {

@@ -58,6 +58,8 @@ class Autopilot {
   // Buttons of the panels between runs; true when one was pressed.
   bool DriveMenus(engine::UIEventSystem& ui, GameManager& gm);
   bool DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel);
+  // Claim on the finish panel, counting the tries of this showing.
+  bool PressClaim(engine::UIEventSystem& ui, const engine::Node* claimButton);
   bool DriveLevelEndUpgrades(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel);
   bool DriveMainMenu(engine::UIEventSystem& ui, GameManager& gm);
   bool DriveOffer(engine::UIEventSystem& ui, UIPanel& panel);
@@ -104,6 +106,8 @@ class Autopilot {
   int mDecidedPanel = -1;
   bool mPanelYes = false;
   bool mClaimDecided = false;
+  int mClaimTries = 0;
+  float mClaimPressedAt = -1e9f;  // panel seconds of the last Claim
   const Milestone* mLastMilestone = nullptr;
   float mPanelSeconds = 0.0f;   // how long the current panel has been looked at
   float mPanelPatience = 0.0f;  // casual: when it gets round to pressing

@@ -101,6 +101,8 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
   r["simulated_seconds"] = session.SimulatedSeconds();
   r["wall_seconds"] = wallSeconds;
   r["speedup"] = wallSeconds > 0.0 ? session.SimulatedSeconds() / wallSeconds : 0.0;
+  // Longest frame from the first one to the menu (the loading screen builds the game scene).
+  r["startup_frame_max_ms"] = session.StartupFrameMaxMs();
   r["seed"] = cl.Seed;
   if (cl.Autoplay) r["player"] = cl.Player;
   r["in_game_scene"] = session.InGameScene();

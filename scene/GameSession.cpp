@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "core/GameManager.h"
@@ -148,6 +150,8 @@ void GameSession::RefreshAfterLevel() {
 }
 
 void GameSession::Frame(float dt) {
+  const auto frameStart = std::chrono::steady_clock::now();
+  const bool gameFrame = mGame != nullptr;
   if (engine::Scene* s = mScenes.Active()) {
     s->Tick(dt);
     mSimulatedSeconds += dt;
@@ -162,6 +166,11 @@ void GameSession::Frame(float dt) {
   // What the autopilot or the window did between frames goes with the next one.
   engine::KeyValueStore::Instance().CommitFrame();
   engine::AnalyticsSink::Instance().FlushLines();
+  if (!mReachedMenu) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    mStartupFrameMaxMs = std::max(mStartupFrameMaxMs, ms);
+    mReachedMenu = gameFrame;
+  }
 }
 
 std::string ResolveAssetsDir(const std::string& requested, const std::string& executablePath) {

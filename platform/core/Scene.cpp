@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/core/SlicedJob.h"
+
 namespace engine {
 
 namespace {
@@ -96,6 +98,8 @@ Scene::~Scene() {
 }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
+  // Building the game scene during the loading screen hands the frame back here.
+  SlicedJob::YieldIfDue();
   auto node = std::make_unique<Node>(this, std::move(name));
   Node* raw = node.get();
   mOwned.push_back(std::move(node));
@@ -243,6 +247,11 @@ void Scene::SyncLive(const Component* c) {
 }
 
 std::size_t Scene::NextLive(std::size_t from, std::size_t end) const { return NextSet(mLive, UPDATE_WORD, from, end); }
+
+void Scene::PrepareFirstFrame() {
+  if (mTime.FrameCount != 0) return;
+  for (std::size_t i = 0; i < mSystems.size(); ++i) mSystems[i].System->PrepareFirstFrame();
+}
 
 void Scene::RunPhase(FramePhase p) {
   for (std::size_t i = 0; i < mSystems.size(); ++i) mSystems[i].System->OnPhase(p);

@@ -27,6 +27,9 @@ class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
   virtual void OnPhase(FramePhase /*phase*/) {}
+  // Once, after a scene built during a loading screen is set up and before its
+  // first frame: work of that frame that can be done ahead without changing it.
+  virtual void PrepareFirstFrame() {}
 };
 
 class Scene {
@@ -74,6 +77,8 @@ class Scene {
 
   // Advances one frame by realDelta seconds.
   void Tick(float realDelta);
+  // Lets the systems do ahead what the first frame would do (before any frame).
+  void PrepareFirstFrame();
   // Runs the deferred destructions now.
   void FlushDestroyed();
 

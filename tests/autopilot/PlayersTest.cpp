@@ -14,6 +14,7 @@
 #include "level/Level.h"
 #include "level/LevelManager.h"
 #include "machine/Machine.h"
+#include "platform/config/RemoteConfigStore.h"
 #include "platform/storage/KeyValueStore.h"
 #include "runner/Player.h"
 #include "save/PlayerManager.h"
@@ -161,4 +162,45 @@ TEST(CasualPlayer, ItsWhimsComeFromItsSeed) {
     hi = std::max(hi, x);
   }
   EXPECT_GT(hi - lo, 1.0f);
+}
+
+TEST(SkilledPlayer, TriesClaimAgainWhenNoVideoPlaysThenTakesThePlainReward) {
+  // Every rewarded video breaks off: Claim comes back with the arrow standing
+  // still. The player must try again and, in the end, move on with the plain
+  // reward rather than wait at the finish panel for good.
+  BuiltLevel level(R"({
+    "pathStepCount": 4,
+    "milestones": [{"z": 30, "areas": ["oooo"]}]
+  })");
+  engine::RemoteConfigStore::Instance().Set("Ads.RewardedFailRate", "1");
+  struct Restore {
+    ~Restore() { engine::RemoteConfigStore::Instance().Remove("Ads.RewardedFailRate"); }
+  } restore;
+  PilotRun run(level, PlayerKind::Skilled, 5);
+  ASSERT_TRUE(run.Session.Start());
+  bool sawFinish = false;
+  bool madeRich = false;
+  for (int frame = 0; frame < 60 * 240 && !(sawFinish && run.Pilot.Stage() == "main_menu"); ++frame) {
+    run.Session.Frame(1.0f / 60.0f);
+    run.Pilot.Step(run.Session);
+    Player* p = run.Runner();
+    // A reward worth an advertisement, so the player goes for the claim.
+    if (!madeRich && p && p->LevelEnd && p->Machine) {
+      p->Machine->TotalMoney = 1.0e6f;
+      madeRich = true;
+    }
+    sawFinish = sawFinish || run.Pilot.Stage() == "Finish";
+  }
+  ASSERT_TRUE(sawFinish);
+  EXPECT_EQ(run.Pilot.Stage(), "main_menu") << "the player left the finish panel";
+  int claims = 0;
+  std::string last;
+  for (const std::string& path : run.Pilot.PressLog()) {
+    if (path.find("Finish/") != 0) continue;
+    if (path.find("ButtonClaim") != std::string::npos) ++claims;
+    last = path;
+  }
+  EXPECT_GE(claims, 2) << "Claim was tried again";
+  EXPECT_NE(last.find("ButtonNoThanks"), std::string::npos) << "and the plain reward taken at last";
+  EXPECT_GT(run.Session.Game()->PlayerManager->GetTotalCoinCount(), 1000000);
 }

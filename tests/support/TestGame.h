@@ -24,6 +24,7 @@
 #include "core/GameManager.h"
 #include "core/PoolManager.h"
 #include "core/enums/ObjectTypes.h"
+#include "level/LevelManager.h"
 #include "platform/ads/ScreenMetrics.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/audio/AudioSource.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIEventSystem.h"
 #include "save/JsonConverter.h"
+#include "save/PlayerManager.h"
 #include "scene/GameScene.h"
 #include "scene/SceneSettings.h"
 #include "scene/levels/LevelFile.h"
@@ -132,6 +134,10 @@ struct GameOptions {
   std::function<void(TestGame&)> BeforeStartup;
   // False: the scene is built but GameManager::Awake is left to the test.
   bool Startup = true;
+  // Set: once started, the game is put on this level as the testers' level
+  // option does it (the saved level number set, back to the main menu, which
+  // activates that level's own layout).
+  std::optional<int> LevelNumber;
   // The screen the UI is laid out on; no window is ever opened. The headless
   // app's is the reference canvas.
   glm::vec2 ScreenSize{engine::Canvas::REFERENCE_WIDTH, engine::Canvas::REFERENCE_HEIGHT};
@@ -187,6 +193,11 @@ class TestGame {
     if (mDefinition.Activate) mDefinition.Activate(*mActive);
     Events = &mActive->GetSystem<engine::UIEventSystem>();
     Events->SetScreenSize(Options.ScreenSize);
+    if (Options.LevelNumber && Gm && Gm->PlayerManager) {
+      Gm->PlayerManager->SetLevelData(*Options.LevelNumber);
+      if (Gm->LevelManager) Gm->LevelManager->UpdateCurrentLevelPassedData(true);
+      Gm->ResetToMainMenu();
+    }
   }
 
   engine::Scene& Active() const { return *mActive; }

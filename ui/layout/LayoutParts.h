@@ -33,7 +33,7 @@ struct LayoutParts {
             static_cast<float>(hex & 0xFF) / 255.0f, alpha};
   }
 
-  static inline const glm::vec4 BACKDROP{0.02f, 0.03f, 0.07f, 0.78f};
+  static inline const glm::vec4 BACKDROP{0.02f, 0.03f, 0.07f, 0.86f};
   static inline const glm::vec4 CARD{0.12f, 0.15f, 0.24f, 1.0f};
   static inline const glm::vec4 CLAIM_GREEN{0.30f, 0.78f, 0.25f, 1.0f};
 

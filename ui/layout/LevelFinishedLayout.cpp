@@ -105,7 +105,8 @@ void Build(PanelLayout& b, LevelFinishedPanel* panel) {
   Node* root = panel->GetNode();
   // Closed until a level ends: its shade takes every touch.
   Utilities::Close(panel->GetUIGroup());
-  b.Box(root, SHADE, 0.0f, true);  // covers the run behind it
+  // Dark enough that the HUD left under the panel does not read through it.
+  b.Box(root, PANEL_BACKDROP, 0.0f, true);
 
   Node* success = b.Stretched(root, "Success");
   panel->SuccessCanvas = success->AddComponent<engine::UIGroup>();

@@ -128,7 +128,8 @@ void BuildLevelEndIncremental(PanelLayout& b, LevelEndIncrementalPanel* panel) {
   Node* root = panel->GetNode();
   // Closed until the level-end chain shows it: its shade takes every touch.
   Utilities::Close(panel->GetUIGroup());
-  b.Box(root, SHADE, 0.0f, true);  // covers the run behind it
+  // Dark enough that the HUD left under the panel does not read through it.
+  b.Box(root, PANEL_BACKDROP, 0.0f, true);
   b.Label(b.Centered(root, "Title", {0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 130.0f}), "UPGRADE YOUR GUN", 88.0f, GOLD);
   panel->CoinCount = b.CoinCounter(root, nullptr);
 
