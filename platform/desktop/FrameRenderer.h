@@ -50,6 +50,7 @@ class FrameRenderer {
   std::vector<UIDrawItem> mItems;
   RenderStats mStats;
   LayoutCheck* mCheck = nullptr;
+  std::vector<float> mDepth;
 };
 
 }  // namespace engine

@@ -8,7 +8,12 @@
 // What is left out, and why: world labels farther than WORLD_DEPTH are the far
 // end of the track, too small to be read and faded out by the renderer; texts
 // and boxes under a full-screen backdrop belong to what a panel dims on
-// purpose; glyph-less or fully transparent texts are not seen at all.
+// purpose; a strip across the whole width (the advertising banner) is where the
+// world scrolls out of view, so it hides world labels without clashing with
+// them; a text that a box hides whole is out of sight, not misread (a
+// button's twin standing in for its price); glyph-less or fully transparent
+// texts are not seen at all.
+#include <glm/glm.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +33,9 @@ class LayoutCheck {
   // A box over this share of the screen at this alpha is a panel's backdrop.
   static constexpr float BACKDROP_SHARE = 0.9f;
   static constexpr float BACKDROP_ALPHA = 0.5f;
+  // How far in front of a world label a surface must be to hide it (units): a
+  // label lies a little off its own plate, a flat one over its own bill.
+  static constexpr float OCCLUSION_TOLERANCE = 0.5f;
 
   struct Text {
     std::string Name;
@@ -41,11 +49,17 @@ class LayoutCheck {
     UIRect Rect;
     int Order = 0;
     bool Backdrop = false;
+    bool Strip = false;  // spans the screen's width
   };
   using Pair = std::pair<std::string, std::string>;
 
   void Begin(glm::vec2 screen);
   void AddText(Text text) { mTexts.push_back(std::move(text)); }
+  // Hides what nearer meshes hide: each world label keeps only the part of its
+  // rect where the frame's depth (rows from the bottom, window depth 0..1, as
+  // seen through `inverseProjection`) shows nothing nearer than the label; a
+  // label hidden whole is dropped.
+  void Occlude(const std::vector<float>& depth, glm::ivec2 size, const glm::mat4& inverseProjection);
   // A UI box drawn at `order` with its final alpha.
   void AddBox(const std::string& name, const UIRect& rect, int order, float alpha);
 

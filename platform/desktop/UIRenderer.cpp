@@ -171,7 +171,7 @@ void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLi
     color.w *= item.GroupAlpha;
     if (!(color.w > 0.0f)) continue;
     AddQuad(item, UIRect{g.Min, g.Max}, g.UvMin, g.UvMax, glm::vec2(0.0f), glm::vec2(1.0f), color, params);
-    if (mCheck && color.w > 0.05f && g.InkMax.x > g.InkMin.x) {
+    if (color.w > 0.05f && g.InkMax.x > g.InkMin.x) {
       for (const glm::vec2 c : {g.InkMin, g.InkMax, glm::vec2(g.InkMin.x, g.InkMax.y), glm::vec2(g.InkMax.x, g.InkMin.y)}) {
         const glm::vec2 s = ToScreen(item.LocalToScreen, c);
         ink.Min = glm::min(ink.Min, s);
@@ -179,8 +179,10 @@ void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLi
       }
     }
   }
-  if (mCheck && ink.Max.x > ink.Min.x)
-    mCheck->AddText({LayoutCheck::PathOf(text.GetNode()), ink, false, 0.0f, order});
+  if (ink.Max.x > ink.Min.x) {
+    mTextRects.push_back(ink);
+    if (mCheck) mCheck->AddText({LayoutCheck::PathOf(text.GetNode()), ink, false, 0.0f, order});
+  }
   if (!field) return;
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -198,6 +200,7 @@ void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLi
 
 void UIRenderer::Prepare(const std::vector<UIDrawItem>& items, FontLibrary& fonts) {
   mVertices.clear();
+  mTextRects.clear();
   int order = 0;
   for (const UIDrawItem& item : items) {
     ++order;
@@ -205,7 +208,8 @@ void UIRenderer::Prepare(const std::vector<UIDrawItem>& items, FontLibrary& font
       AddImage(item, *item.AsImage, fonts);
       // Boxes cover what lies under them; icons are glyphs and cover little.
       const Image& image = *item.AsImage;
-      if (mCheck && image.Sprite.Shape != ImageShape::Icon && item.Color.w > 0.0f &&
+      const bool opaque = item.Color.w >= LayoutCheck::OPAQUE_ALPHA;
+      if ((mCheck || opaque) && image.Sprite.Shape != ImageShape::Icon && item.Color.w > 0.0f &&
           !(image.Type == ImageType::Filled && !(image.FillAmount() > 0.0f))) {
         const UIRect local = image.Type == ImageType::Filled && image.FillMethod != ImageFillMethod::Radial360
                                  ? image.FilledRect(item.LocalRect)
@@ -216,7 +220,8 @@ void UIRenderer::Prepare(const std::vector<UIDrawItem>& items, FontLibrary& font
           r.Min = glm::min(r.Min, s);
           r.Max = glm::max(r.Max, s);
         }
-        mCheck->AddBox(LayoutCheck::PathOf(image.GetNode()), r, order, item.Color.w);
+        if (opaque) mTextRects.push_back(r);
+        if (mCheck) mCheck->AddBox(LayoutCheck::PathOf(image.GetNode()), r, order, item.Color.w);
       }
     } else if (item.AsText) {
       AddText(item, *item.AsText, fonts, order);

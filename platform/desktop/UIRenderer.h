@@ -33,6 +33,9 @@ class UIRenderer {
   // While set, Prepare also lists the texts and opaque boxes it lays out there.
   void SetLayoutCheck(LayoutCheck* check) { mCheck = check; }
   int QuadCount() const { return static_cast<int>(mVertices.size() / 4); }
+  // What world labels give way to: the ink rectangles of the texts and the
+  // opaque boxes the last Prepare laid out (screen pixels).
+  const std::vector<UIRect>& TextRects() const { return mTextRects; }
 
  private:
   struct Vertex {
@@ -55,6 +58,7 @@ class UIRenderer {
   std::vector<Vertex> mVertices;
   TextLayout mLayout;
   LayoutCheck* mCheck = nullptr;
+  std::vector<UIRect> mTextRects;
 };
 
 }  // namespace engine

@@ -141,8 +141,10 @@ SpawnParts* AddSlot(Scene& scene, Node* parent, const char* name, float x, std::
   slot->SetLayer(LAYERS::SPAWN_PART);
   slot->SetLocalPosition({x, MachineTemplates::SLOT_HEIGHT, 0.0f});
   auto* spawn = slot->AddComponent<SpawnParts>();
+  // The machine casts one soft shadow, from its bodies; its smaller parts add none.
   plates.push_back(AddMesh(scene, slot, "Plate", PrimitiveMesh::RoundedBox, TierMaterial(0), {0.0f, 0.07f, 0.0f},
                            {1.0f, 0.1f, 0.42f}));
+  plates.back()->CastShadows = false;
   AddMesh(scene, slot, "Face", PrimitiveMesh::Box, PlainMaterial("PlateFace", Rgb(0xF4F6F7)), {0.0f, 0.015f, 0.0f},
           {0.72f, 0.03f, 0.28f})
       ->CastShadows = false;
@@ -167,6 +169,7 @@ MachineMeshHolder* AddLookHolder(Scene& scene, Node* parent, float width) {
   const Material* bodyMaterial = PlainMaterial("MachineBody", glm::vec4(1.0f));
   look->Body = AddMesh(scene, holder, "Body", PrimitiveMesh::Box, bodyMaterial, {0.0f, 0.62f, 0.0f}, glm::vec3(1.0f));
   look->Head = AddMesh(scene, holder, "Head", PrimitiveMesh::Box, bodyMaterial, {0.0f, 0.24f, 0.0f}, glm::vec3(1.0f));
+  look->Head->CastShadows = false;
   look->BodyBaseScale = {width, 0.55f, 0.44f};
   look->HeadBaseScale = {width * 0.92f, 0.16f, 0.4f};
   // In the body's units: the cylinder's axis laid across, sitting on the back edge of the top.
@@ -263,13 +266,20 @@ Node* BuildMachine(Scene& scene, Node* parent) {
   screen->SetLocalPosition({0.0f, 2.05f, 0.25f});
   screen->SetLocalEulerAngles({DISPLAY_TILT, 0.0f, 0.0f});
   AddMesh(scene, screen, "Frame", PrimitiveMesh::RoundedBox, PlainMaterial("DisplayFrame", Rgb(0xF1C40F)),
-          {0.0f, 0.0f, 0.1f}, {2.3f, 0.86f, 0.08f});
-  AddMesh(scene, screen, "Board", PrimitiveMesh::RoundedBox, PlainMaterial("DisplayBoard", DISPLAY_PLATE),
-          {0.0f, 0.0f, 0.06f}, {2.1f, 0.7f, 0.04f})
+          {0.0f, 0.0f, 0.1f}, {2.3f, 0.86f, 0.08f})
+      ->CastShadows = false;
+  // A screen glows by itself: unlit, it keeps its colour under any light.
+  static const Material board = [] {
+    Material m("DisplayBoard", DISPLAY_PLATE);
+    m.Unlit = true;
+    return m;
+  }();
+  AddMesh(scene, screen, "Board", PrimitiveMesh::RoundedBox, &board, {0.0f, 0.0f, 0.06f}, {2.1f, 0.7f, 0.04f})
       ->CastShadows = false;
   for (float side : {-0.8f, 0.8f})
     AddMesh(scene, root, side < 0.0f ? "DisplayPostLeft" : "DisplayPostRight", PrimitiveMesh::Cylinder,
-            PlainMaterial("DisplayPost", Rgb(0x7F8C8D)), {side, 1.45f, 0.25f}, {0.1f, 1.0f, 0.1f});
+            PlainMaterial("DisplayPost", Rgb(0x7F8C8D)), {side, 1.45f, 0.25f}, {0.1f, 1.0f, 0.1f})
+        ->CastShadows = false;
   machine->DisplayText = AddLabel(scene, screen, "Display", glm::vec3(0.0f), 0.42f, DISPLAY_DIGITS, "$0");
   machine->DisplayText->FaceCamera = false;
   machine->DisplayText->OutlineColor = glm::vec4(0.0f);
@@ -645,8 +655,16 @@ MachineTemplates::PlayerParts MachineTemplates::BuildPlayerParts(engine::Scene& 
   collectorNode->SetLocalPosition({0.0f, 0.0f, COLLECTOR_Z});
   parts.Collector = collectorNode->AddComponent<::Collector>();
   AddTrigger(collectorNode, {0.0f, 0.4f, 0.0f}, {4.0f * Machine::LEVEL_END_PRINT_BAND, 0.9f, 1.0f});
-  AddMesh(scene, collectorNode, "Mouth", PrimitiveMesh::Cylinder, PipeMaterial(0), {0.0f, 0.5f, 0.0f},
-          {1.4f, 0.5f, 1.4f});
+  // The pipe's mouth: a funnel over the track with a rim, and the riser that
+  // climbs from it to the pipe overhead.
+  AddMesh(scene, collectorNode, "Mouth", PrimitiveMesh::Cone, PipeMaterial(0), {0.0f, 0.45f, 0.0f},
+          {1.6f, 0.7f, 1.6f})
+      ->GetNode()
+      ->SetLocalEulerAngles({180.0f, 0.0f, 0.0f});  // wide end up
+  AddMesh(scene, collectorNode, "Rim", PrimitiveMesh::Cylinder, PlainMaterial("PipeRim", Rgb(0x2C3E50)),
+          {0.0f, 0.12f, 0.0f}, {1.7f, 0.1f, 1.7f});
+  MeshRenderer* riser = AddMesh(scene, collectorNode, "Riser", PrimitiveMesh::Cylinder, PipeMaterial(0),
+                                {0.0f, 1.55f, 0.0f}, {0.45f, 1.7f, 0.45f});
 
   // The pipe rig: a root the runner drags along, 4 behind it and out on the left.
   Node* pipe = scene.CreateNode("Pipe");
@@ -684,7 +702,16 @@ MachineTemplates::PlayerParts MachineTemplates::BuildPlayerParts(engine::Scene& 
   parts.Collector->Fourth = fourth;
 
   parts.PipeObject = pipe->AddComponent<::PipeObject>();
-  parts.PipeObject->MeshRenderers = {shortMesh, longMesh, collectorNode->Find("Mouth")->GetComponent<MeshRenderer>()};
+  // Elbows where the pipe turns, and flanges along it, in the pipe's material.
+  MeshRenderer* elbowHigh =
+      AddMesh(scene, second, "Elbow", PrimitiveMesh::Sphere, PipeMaterial(0), glm::vec3(0.0f), glm::vec3(0.62f));
+  MeshRenderer* elbowFront =
+      AddMesh(scene, third, "Elbow", PrimitiveMesh::Sphere, PipeMaterial(0), glm::vec3(0.0f), glm::vec3(0.62f));
+  AddMesh(scene, collectorNode, "Flange", PrimitiveMesh::Cylinder, PlainMaterial("PipeRim", Rgb(0x2C3E50)),
+          {0.0f, 0.9f, 0.0f}, {0.62f, 0.1f, 0.62f})
+      ->CastShadows = false;
+  parts.PipeObject->MeshRenderers = {shortMesh, longMesh, collectorNode->Find("Mouth")->GetComponent<MeshRenderer>(),
+                                     riser, elbowHigh, elbowFront};
   for (int level = 0; level < PIPE_LEVEL_COUNT; ++level)
     parts.PipeObject->DefaultPipeHeaders.push_back(BuildPipeHead(scene, collectorNode, level));
   parts.PipeObject->PipeHeaders = parts.PipeObject->DefaultPipeHeaders;
