@@ -10,6 +10,9 @@
 #include "config/RemoteConfigManager.h"
 #include "core/GameManager.h"
 #include "level/Door.h"
+#include "progression/BoosterBase.h"
+#include "level/LevelManager.h"
+#include "level/DoublePressGate.h"
 #include "level/Level.h"
 #include "machine/Machine.h"
 #include "minigame/Milestone.h"
@@ -27,6 +30,8 @@
 #include "scene/GameSession.h"
 #include "services/AdsManager.h"
 #include "ui/ClaimMultiplierUI.h"
+#include "ui/BoosterButton.h"
+#include "ui/BoosterPanel.h"
 #include "ui/CustomButton.h"
 #include "ui/IncrementalButton.h"
 #include "ui/IncrementalPanel.h"
@@ -58,6 +63,8 @@ constexpr float TYPICAL_BASE_PRICE = 1000.0f;
 // A claim whose advertisement did not come is tried again after a moment
 // (an advertisement loads in about a second), a few times at most.
 constexpr float CLAIM_RETRY_SECONDS = 1.5f;
+// The double press bought with coins when it costs at most this share of a level's reward.
+constexpr float BOOSTER_SHARE_OF_REWARD = 0.25f;
 constexpr int MAX_CLAIM_TRIES = 4;
 
 // The casual player: how often it watches an advertisement for more, takes an
@@ -388,11 +395,34 @@ bool Autopilot::DriveMainMenu(engine::UIEventSystem& ui, GameManager& gm) {
       return true;
     }
   }
+  if (mKind == PlayerKind::Skilled && !mBoosterTried) {
+    // One try per visit: its advertisement may not come, and Play goes on then.
+    mBoosterTried = true;
+    if (auto* panel = PanelAs<BoosterPanel>(gm, Panels::Booster))
+      for (const BoosterButton* b : panel->BoosterButtonList)
+        if (b && Pressable(b) && WantsBooster(gm, *b) && PressNode(ui, b->GetNode())) return true;
+  }
   if (Press(ui, PLAY)) {
     mUpgradesThisVisit = 0;
+    mBoosterTried = false;
     return true;
   }
   return false;
+}
+
+bool Autopilot::WantsBooster(GameManager& gm, const BoosterButton& button) const {
+  const BoosterBase* booster = button.Booster();
+  if (button.Type != BoosterTypes::DoublePress || !booster || booster->IsRunning()) return false;
+  // A level with a double-press gate starts it for free on the way.
+  const Level* level = gm.LevelManager ? gm.LevelManager->GetActivatedLevel() : nullptr;
+  if (level && level->DoublePressGate && level->DoublePressGate->IsActive) return false;
+  // Doubled stamps pay gates and the level-end walls twice as fast; the gates
+  // and the silo ask more of it, but the walls do not, and they set the end
+  // multiplier (measured: about a quarter more coins a level). For an
+  // advertisement that always pays; for coins, when a small part of a level's reward covers it.
+  if (booster->GetPurchaseState() == -1) return true;
+  return booster->GetPurchaseState() == 1 && booster->GetPrice() <= BOOSTER_SHARE_OF_REWARD * mRewardEstimate &&
+         booster->GetPrice() <= static_cast<float>(Coins(gm));
 }
 
 // --- the upgrade plan --------------------------------------------------------

@@ -21,6 +21,7 @@ class GameSession;
 class GameManager;
 class Player;
 class UIPanel;
+class BoosterButton;
 class Milestone;
 namespace engine {
 class UIEventSystem;
@@ -62,6 +63,8 @@ class Autopilot {
   bool PressClaim(engine::UIEventSystem& ui, const engine::Node* claimButton);
   bool DriveLevelEndUpgrades(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel);
   bool DriveMainMenu(engine::UIEventSystem& ui, GameManager& gm);
+  // Skilled: whether the double press pays on the level about to start.
+  bool WantsBooster(GameManager& gm, const BoosterButton& button) const;
   bool DriveOffer(engine::UIEventSystem& ui, UIPanel& panel);
   bool DriveOtherPanel(engine::UIEventSystem& ui, UIPanel& panel);
   // The finger during a run: steering, then the money gun.
@@ -106,6 +109,7 @@ class Autopilot {
   int mDecidedPanel = -1;
   bool mPanelYes = false;
   bool mClaimDecided = false;
+  bool mBoosterTried = false;  // this main-menu visit
   int mClaimTries = 0;
   float mClaimPressedAt = -1e9f;  // panel seconds of the last Claim
   const Milestone* mLastMilestone = nullptr;

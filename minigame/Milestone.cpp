@@ -216,6 +216,10 @@ void Milestone::RemoveBankrollObject(BankrollObject* stack) {
   UpdateStackCoin(0);
 }
 
+bool Milestone::IsAreaFloor(const engine::Node* floor) const {
+  return floor && GetNode() && floor->IsChildOf(GetNode());
+}
+
 void Milestone::UpdateStackCoin(int amount) {
   StackedCoinCount += amount;
   SetLabel(CoinCountText, fmt::format("${}", StackedCoinCount));

@@ -204,3 +204,30 @@ TEST(SkilledPlayer, TriesClaimAgainWhenNoVideoPlaysThenTakesThePlainReward) {
   EXPECT_NE(last.find("ButtonNoThanks"), std::string::npos) << "and the plain reward taken at last";
   EXPECT_GT(run.Session.Game()->PlayerManager->GetTotalCoinCount(), 1000000);
 }
+
+TEST(SkilledPlayer, TakesTheDoublePressBeforeALevelWithoutItsGate) {
+  BuiltLevel level(R"({
+    "pathStepCount": 4,
+    "milestones": [{"z": 30, "areas": ["oooo"]}]
+  })");
+  // The booster button shows from the first level on.
+  engine::RemoteConfigStore::Instance().Set("DoublePressActivationLevel", "0");
+  struct Restore {
+    ~Restore() { engine::RemoteConfigStore::Instance().Remove("DoublePressActivationLevel"); }
+  } restore;
+  PilotRun run(level, PlayerKind::Skilled, 5);
+  ASSERT_TRUE(run.Session.Start());
+  // A moment at the menu first, for the advertisements to load.
+  for (int frame = 0; frame < 120; ++frame) run.Session.Frame(1.0f / 60.0f);
+  for (int frame = 0; frame < 60 * 60 && run.Pilot.Stage() != "run"; ++frame) {
+    run.Session.Frame(1.0f / 60.0f);
+    run.Pilot.Step(run.Session);
+  }
+  ASSERT_EQ(run.Pilot.Stage(), "run");
+  const std::vector<std::string>& presses = run.Pilot.PressLog();
+  ASSERT_GE(presses.size(), 2u);
+  EXPECT_NE(presses[presses.size() - 2].find("DoublePressButton"), std::string::npos) << "the booster, then Play";
+  EXPECT_EQ(presses.back(), "MainMenu/ButtonPlay");
+  ASSERT_NE(run.Runner(), nullptr);
+  EXPECT_TRUE(run.Runner()->IsDoublePressActive);
+}

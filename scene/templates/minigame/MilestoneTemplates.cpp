@@ -449,7 +449,8 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
     }
     const float half = AREA_CELL * 0.5f;
     Node* floor = Child(scene, node, "AreaFloor", {(low.x + high.x) * 0.5f, 0.0f, (low.z + high.z) * 0.5f});
-    AddVolume(floor, {high.x - low.x + 2.0f * half, 0.4f, high.z - low.z + 2.0f * half}, {0.0f, -0.2f, 0.0f},
+    // Its top a little above the road's, so a bundle over both comes down on the area.
+    AddVolume(floor, {high.x - low.x + 2.0f * half, 0.4f, high.z - low.z + 2.0f * half}, {0.0f, -0.18f, 0.0f},
               LAYERS::PLATFORM, false);
   }
 
