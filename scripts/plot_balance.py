@@ -109,7 +109,7 @@ def checks(player, s, skilled):
         ]
     elif skilled is not None:
         ratio = s["coins_earned"] / skilled["coins_earned"] if skilled["coins_earned"] else float("inf")
-        out.append(("earns <= 70 % of skilled", f"{ratio:.0%} ({s['coins_earned']} / {skilled['coins_earned']})",
+        out.append(("earns <= 70 % of skilled", f"{ratio:.2%} ({s['coins_earned']} / {skilled['coins_earned']})",
                     ratio <= 0.7))
     return out
 
