@@ -10,6 +10,9 @@
 #include "config/RemoteConfigManager.h"
 #include "core/GameManager.h"
 #include "level/Door.h"
+#include "progression/BoosterBase.h"
+#include "level/LevelManager.h"
+#include "level/DoublePressGate.h"
 #include "level/Level.h"
 #include "machine/Machine.h"
 #include "minigame/Milestone.h"
@@ -27,6 +30,8 @@
 #include "scene/GameSession.h"
 #include "services/AdsManager.h"
 #include "ui/ClaimMultiplierUI.h"
+#include "ui/BoosterButton.h"
+#include "ui/BoosterPanel.h"
 #include "ui/CustomButton.h"
 #include "ui/IncrementalButton.h"
 #include "ui/IncrementalPanel.h"
@@ -47,13 +52,20 @@ constexpr int MAX_UPGRADES_PER_VISIT = 6;
 // Where the finger rests when it goes down: the lower middle of the screen.
 constexpr glm::vec2 FINGER_HOME{0.5f, 0.3f};
 
-// The skilled plan: an upgrade is worth buying when it pays itself back within
-// this many levels of the recent reward.
-constexpr float PAYBACK_LEVELS = 8.0f;
+// The skilled plan: the upgrade that pays itself back soonest (price over the
+// gain per level it brings at the recent reward) is bought first.
+// It saves for the best upgrade when that many levels' rewards bring its price.
+constexpr float SAVE_LEVELS = 3.0f;
 // A watched claim raises every later upgrade price by its rise of the rewarded
 // effect times the base price; over the upgrades still to come that is a cost.
 constexpr float UPGRADES_STILL_TO_BUY = 12.0f;
 constexpr float TYPICAL_BASE_PRICE = 1000.0f;
+// A claim whose advertisement did not come is tried again after a moment
+// (an advertisement loads in about a second), a few times at most.
+constexpr float CLAIM_RETRY_SECONDS = 1.5f;
+// The double press bought with coins when it costs at most this share of a level's reward.
+constexpr float BOOSTER_SHARE_OF_REWARD = 0.25f;
+constexpr int MAX_CLAIM_TRIES = 4;
 
 // The casual player: how often it watches an advertisement for more, takes an
 // offer, and how long it looks at a panel before pressing.
@@ -158,6 +170,10 @@ void Autopilot::Step(GameSession& session) {
       spdlog::info("Autopilot : reached the level end with {} printing slots, {} a stamp, ${:.0f} in the machine",
                    player->Machine->SpawnParts.size(), player->Machine->StartValue, player->Machine->TotalMoney);
     mPanelSeconds = 0.0f;
+    if (mPreviousStage == "milestone" && mLastMilestone)
+      spdlog::info("Autopilot : left the milestone with {} stacks from {} shots, fill {:.2f}",
+                   mLastMilestone->StackedMoneys.size(), mLastMilestone->MoneyGun ? mLastMilestone->MoneyGun->ShotCount() : 0,
+                   mLastMilestone->GetAreaFillRatio());
   } else {
     mPanelSeconds += FRAME;
   }
@@ -236,6 +252,9 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
       mPanelPatience = mRandom.Value() * CASUAL_MAX_DITHER_SECONDS;
       mPanelSeconds = 0.0f;
       mUpgradesThisVisit = 0;
+      mClaimDecided = false;
+      mClaimTries = 0;
+      mClaimPressedAt = -1e9f;
     }
     switch (id) {
       case Panels::Finish: return DriveFinish(ui, gm, *panel);
@@ -247,7 +266,10 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
       default: return DriveOtherPanel(ui, *panel);
     }
   }
-  mDecidedPanel = -1;
+  if (mDecidedPanel != -1) {
+    mDecidedPanel = -1;
+    mUpgradesThisVisit = 0;
+  }
   return DriveMainMenu(ui, gm);
 }
 
@@ -262,9 +284,12 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
     if (const engine::Node* next = Named(mControls, "Continue")) return PressNode(ui, next);
     return DriveOtherPanel(ui, panel);
   }
-  if (mUpgradesThisVisit == 0) {
+  if (!mClaimDecided) {
+    // The block's buttons can be tappable before it pops in, while it still
+    // holds the last level's reward: decide once its arrow swings.
+    if (!claim->IsArrowSwinging()) return false;
     // Decided once per panel: is the multiplied reward worth an advertisement?
-    mUpgradesThisVisit = 1;
+    mClaimDecided = true;
     const float reward = static_cast<float>(claim->AmountBeforeClaim());
     if (reward > 0.0f) mRewardEstimate = 0.6f * mRewardEstimate + 0.4f * reward;
     if (mKind == PlayerKind::Skilled) {
@@ -278,6 +303,8 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
         rise = gm.RemoteConfigManager->GetIncrementalRwdEffectValue(level + 1) - now;
       }
       const float cost = std::max(0.0f, rise) * TYPICAL_BASE_PRICE * UPGRADES_STILL_TO_BUY;
+      spdlog::info("Autopilot : a claim would add {:.0f} coins against {:.0f} on later prices", reward * (best - 1.0f),
+                   cost);
       mPanelYes = reward * (best - 1.0f) > cost;
     } else {
       mPanelYes = mRandom.Value() < CASUAL_CLAIM_CHANCE;
@@ -285,17 +312,26 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
   }
   const engine::Node* claimButton = Pressable(claim->ButtonClaim) ? claim->ButtonClaim->GetNode() : nullptr;
   const engine::Node* noThanks = Pressable(claim->ButtonNoThanks) ? claim->ButtonNoThanks->GetNode() : nullptr;
+  if (mPanelYes && claimButton && !claim->IsArrowSwinging()) {
+    // Claim is tappable again with the arrow standing: the advertisement did not
+    // come (none ready yet, or it broke off). The zone it stopped in still holds,
+    // so try again once one has had time to load; after a few tries take the
+    // plain reward rather than wait at this panel for good.
+    if (mClaimTries >= MAX_CLAIM_TRIES) return noThanks && PressNode(ui, noThanks);
+    if (mPanelSeconds - mClaimPressedAt < CLAIM_RETRY_SECONDS) return false;
+    return PressClaim(ui, claimButton);
+  }
   if (mPanelYes && claimButton) {
     if (mKind == PlayerKind::Casual) {
       if (mPanelSeconds < mPanelPatience) return false;
-      return PressNode(ui, claimButton);
+      return PressClaim(ui, claimButton);
     }
     // Stop the arrow in the zone that pays most; watch it every frame meanwhile.
     int bestZone = 0;
     const std::vector<float>& values = claim->MultiplierValues();
     for (std::size_t z = 1; z < values.size(); ++z)
       if (values[z] > values[static_cast<std::size_t>(bestZone)]) bestZone = static_cast<int>(z);
-    if (claim->IsArrowSwinging() && claim->LastMultiplierIndex() == bestZone) return PressNode(ui, claimButton);
+    if (claim->LastMultiplierIndex() == bestZone) return PressClaim(ui, claimButton);
     mCooldownFrames = 0;
     return true;
   }
@@ -303,12 +339,19 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
   return false;
 }
 
+bool Autopilot::PressClaim(engine::UIEventSystem& ui, const engine::Node* claimButton) {
+  if (!PressNode(ui, claimButton)) return false;
+  ++mClaimTries;
+  mClaimPressedAt = mPanelSeconds;
+  return true;
+}
+
 bool Autopilot::DriveLevelEndUpgrades(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel) {
   auto* upgrades = dynamic_cast<LevelEndIncrementalPanel*>(&panel);
   if (upgrades && mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
     const UpgradeChoice pick = mKind == PlayerKind::Skilled ? BestUpgrade(gm) : CheapestUpgrade(gm, true);
     const bool buy = pick.Button && pick.LevelEnd && pick.Price <= Coins(gm) &&
-                     (mKind == PlayerKind::Casual ? mUpgradesThisVisit == 0 : pick.Payback <= PAYBACK_LEVELS);
+                     (mKind == PlayerKind::Skilled || mUpgradesThisVisit == 0);
     if (buy && PressNode(ui, pick.Button)) {
       ++mUpgradesThisVisit;
       return true;
@@ -346,17 +389,40 @@ bool Autopilot::DriveMainMenu(engine::UIEventSystem& ui, GameManager& gm) {
   if (mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
     const UpgradeChoice pick = mKind == PlayerKind::Skilled ? BestUpgrade(gm) : CheapestUpgrade(gm, false);
     const bool buy = pick.Button && !pick.LevelEnd && pick.Price <= Coins(gm) &&
-                     (mKind == PlayerKind::Casual ? mUpgradesThisVisit == 0 : pick.Payback <= PAYBACK_LEVELS);
+                     (mKind == PlayerKind::Skilled || mUpgradesThisVisit == 0);
     if (buy && PressNode(ui, pick.Button)) {
       ++mUpgradesThisVisit;
       return true;
     }
   }
+  if (mKind == PlayerKind::Skilled && !mBoosterTried) {
+    // One try per visit: its advertisement may not come, and Play goes on then.
+    mBoosterTried = true;
+    if (auto* panel = PanelAs<BoosterPanel>(gm, Panels::Booster))
+      for (const BoosterButton* b : panel->BoosterButtonList)
+        if (b && Pressable(b) && WantsBooster(gm, *b) && PressNode(ui, b->GetNode())) return true;
+  }
   if (Press(ui, PLAY)) {
     mUpgradesThisVisit = 0;
+    mBoosterTried = false;
     return true;
   }
   return false;
+}
+
+bool Autopilot::WantsBooster(GameManager& gm, const BoosterButton& button) const {
+  const BoosterBase* booster = button.Booster();
+  if (button.Type != BoosterTypes::DoublePress || !booster || booster->IsRunning()) return false;
+  // A level with a double-press gate starts it for free on the way.
+  const Level* level = gm.LevelManager ? gm.LevelManager->GetActivatedLevel() : nullptr;
+  if (level && level->DoublePressGate && level->DoublePressGate->IsActive) return false;
+  // Doubled stamps pay gates and the level-end walls twice as fast; the gates
+  // and the silo ask more of it, but the walls do not, and they set the end
+  // multiplier (measured: about a quarter more coins a level). For an
+  // advertisement that always pays; for coins, when a small part of a level's reward covers it.
+  if (booster->GetPurchaseState() == -1) return true;
+  return booster->GetPurchaseState() == 1 && booster->GetPrice() <= BOOSTER_SHARE_OF_REWARD * mRewardEstimate &&
+         booster->GetPrice() <= static_cast<float>(Coins(gm));
 }
 
 // --- the upgrade plan --------------------------------------------------------
@@ -366,10 +432,14 @@ Autopilot::UpgradeChoice Autopilot::BestUpgrade(GameManager& gm) const {
   const float reward = std::max(1.0f, mRewardEstimate);
   const Player* player = gm.PlayerManager ? gm.PlayerManager->CurrentPlayer : nullptr;
   const int stampValue = player && player->Machine ? std::max(1, player->Machine->StartValue) : 1;
+  // The quickest to pay back of all, and of those the coins cover now.
+  UpgradeChoice affordable;
+  const int coins = Coins(gm);
   auto consider = [&](const CustomButton* button, int price, float gainPerLevel, bool levelEnd) {
     if (!button || price <= 0 || gainPerLevel <= 0.0f) return;
     const float payback = static_cast<float>(price) / gainPerLevel;
     if (payback < best.Payback) best = {button->GetNode(), price, payback, levelEnd};
+    if (price <= coins && payback < affordable.Payback) affordable = {button->GetNode(), price, payback, levelEnd};
   };
   if (auto* panel = PanelAs<IncrementalPanel>(gm, Panels::Incremental)) {
     for (const IncrementalButton* b : panel->IncrementalButtonsList) {
@@ -401,6 +471,9 @@ Autopilot::UpgradeChoice Autopilot::BestUpgrade(GameManager& gm) const {
       consider(b, b->GetCurrentCost(), gain, true);
     }
   }
+  // Save for the best one when a few levels bring its price; coins lying idle
+  // otherwise buy the best of what they cover.
+  if (best.Button && best.Price > coins && static_cast<float>(best.Price - coins) > SAVE_LEVELS * reward) return affordable;
   return best;
 }
 
@@ -530,6 +603,7 @@ float Autopilot::GunTarget(GameManager& gm, const Player& player) {
   Milestone* milestone = player.ActiveMilestone;
   MoneyGun* gun = player.GetMoneyGun();
   if (!milestone || !gun) return 0.0f;
+  mLastMilestone = milestone;
   if (mKind == PlayerKind::Skilled) return mGun.Target(player, *gun, *milestone);
   // The casual sweep: slowly from side to side over the open cells.
   float lo = 1e9f, hi = -1e9f;

@@ -21,6 +21,8 @@ class GameSession;
 class GameManager;
 class Player;
 class UIPanel;
+class BoosterButton;
+class Milestone;
 namespace engine {
 class UIEventSystem;
 class Node;
@@ -57,8 +59,12 @@ class Autopilot {
   // Buttons of the panels between runs; true when one was pressed.
   bool DriveMenus(engine::UIEventSystem& ui, GameManager& gm);
   bool DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel);
+  // Claim on the finish panel, counting the tries of this showing.
+  bool PressClaim(engine::UIEventSystem& ui, const engine::Node* claimButton);
   bool DriveLevelEndUpgrades(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel);
   bool DriveMainMenu(engine::UIEventSystem& ui, GameManager& gm);
+  // Skilled: whether the double press pays on the level about to start.
+  bool WantsBooster(GameManager& gm, const BoosterButton& button) const;
   bool DriveOffer(engine::UIEventSystem& ui, UIPanel& panel);
   bool DriveOtherPanel(engine::UIEventSystem& ui, UIPanel& panel);
   // The finger during a run: steering, then the money gun.
@@ -102,6 +108,11 @@ class Autopilot {
   int mUpgradesThisVisit = 0;
   int mDecidedPanel = -1;
   bool mPanelYes = false;
+  bool mClaimDecided = false;
+  bool mBoosterTried = false;  // this main-menu visit
+  int mClaimTries = 0;
+  float mClaimPressedAt = -1e9f;  // panel seconds of the last Claim
+  const Milestone* mLastMilestone = nullptr;
   float mPanelSeconds = 0.0f;   // how long the current panel has been looked at
   float mPanelPatience = 0.0f;  // casual: when it gets round to pressing
   // The plain reward of recent levels, for the upgrade plan.

@@ -23,9 +23,9 @@ std::string Duration(double seconds) {
 ProgressLine::ProgressLine(int levelLimit, std::optional<double> secondsLimit)
     : mTerminal(::isatty(STDOUT_FILENO) == 1), mLevelLimit(levelLimit), mSecondsLimit(secondsLimit) {}
 
-void ProgressLine::Update(const GameSession& session, double wallSeconds) {
+void ProgressLine::Update(const GameSession& session, double wallSeconds, bool settled) {
   const int done = session.LevelsCompleted();
-  if (!mTerminal || done <= mShown) return;
+  if (!mTerminal || done <= mShown || !settled) return;
   mShown = done;
   const GameManager* gm = session.Game();
   const int coins = gm && gm->PlayerManager ? gm->PlayerManager->GetTotalCoinCount() : 0;

@@ -11,8 +11,9 @@ class ProgressLine {
   // levelLimit: the levels the run plays (0: no limit); secondsLimit: its game time.
   ProgressLine(int levelLimit, std::optional<double> secondsLimit);
 
-  // Call after each frame; prints when a level has completed since the last call.
-  void Update(const GameSession& session, double wallSeconds);
+  // Call after each frame; prints once a completed level is settled (its
+  // reward paid: the autopilot is back on the main menu).
+  void Update(const GameSession& session, double wallSeconds, bool settled);
 
  private:
   bool mTerminal = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/ProgressLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/desktop/DebugOverlay.h"
@@ -110,6 +112,25 @@ engine::UIEventSystem* UiOf(GameSession& session) {
   return s ? s->FindSystem<engine::UIEventSystem>() : nullptr;
 }
 
+// Without a sound device ALSA prints every failed probe straight onto stderr;
+// when nothing could play, the device is not asked for at all.
+bool SoundDeviceLikely() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;  // the user chose
+  std::error_code ec;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    const std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+      return true;
+  }
+  // ALSA lists its cards as " 0 [Name ]: ..."; with none it says "--- no soundcards ---".
+  std::ifstream cards("/proc/asound/cards");
+  for (std::string line; std::getline(cards, line);) {
+    const auto first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line[first] >= '0' && line[first] <= '9') return true;
+  }
+  return false;
+}
+
 // What the layout check saw in one frame, beside its picture: every judged
 // text's rectangle (pixels from the top-left) and the pairs that clash.
 nlohmann::ordered_json LayoutJson(const engine::LayoutCheck& check, const std::vector<engine::LayoutCheck::Pair>& pairs,
@@ -163,7 +184,9 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
 
   // Sound and rumble come before the session so they outlive every source.
   engine::MixerAudioOutput audio;
-  if (std::string why; audio.Open(why))
+  if (!SoundDeviceLikely())
+    spdlog::info("no sound: no sound device found");
+  else if (std::string why; audio.Open(why))
     engine::AudioOutput::Install(&audio);
   else
     spdlog::info("no sound: {}", why);
@@ -204,6 +227,7 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
   const int levelLimit = screenshotRun ? 0 : cl.Levels.value_or(0);
   const std::string shotFolder = cl.ScreenshotDir.empty() ? cl.DataDir : cl.ScreenshotDir;
 
+  ProgressLine progress(levelLimit, screenshotRun ? std::nullopt : cl.Seconds);
   const auto wallStart = std::chrono::steady_clock::now();
   // The loaders log each problem; this prints them once, in its own words.
   engine::SetConsoleMuted(true);
@@ -278,6 +302,8 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
     last = now;
     session.Frame(dt);
     if (cl.Autoplay) pilot.Step(session);
+    progress.Update(session, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+                    !cl.Autoplay || pilot.Stage() == "main_menu");
 
     int targetFps = 60;
     if (const engine::Scene* s = session.ActiveScene()) {

@@ -101,6 +101,8 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
   r["simulated_seconds"] = session.SimulatedSeconds();
   r["wall_seconds"] = wallSeconds;
   r["speedup"] = wallSeconds > 0.0 ? session.SimulatedSeconds() / wallSeconds : 0.0;
+  // Longest frame from the first one to the menu (the loading screen builds the game scene).
+  r["startup_frame_max_ms"] = session.StartupFrameMaxMs();
   r["seed"] = cl.Seed;
   if (cl.Autoplay) r["player"] = cl.Player;
   r["in_game_scene"] = session.InGameScene();
@@ -191,9 +193,6 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
     engine::AudioOutput::Install(nullptr);
     return 2;
   }
-  // A stop asked for by a signal ends the frame, then writes what a finished run writes.
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
   const float step = static_cast<float>(cl.FixedStep);
   // With neither limit given, run one level.
   const int levelLimit = cl.Levels.value_or(cl.Seconds ? 0 : 1);
@@ -210,7 +209,7 @@ int RunHeadless(const CommandLine& cl, const std::string& assets) {
     audio.Advance(step);
     if (cl.Autoplay) pilot.Step(session);
     const double wallNow = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    progress.Update(session, wallNow);
+    progress.Update(session, wallNow, !cl.Autoplay || pilot.Stage() == "main_menu");
     if (session.LevelsCompleted() != levelsSeen) {
       levelsSeen = session.LevelsCompleted();
       levelStartedAt = session.SimulatedSeconds();
@@ -246,6 +245,10 @@ int main(int argc, char** argv) {
   CommandLine cl;
   int exitCode = 0;
   if (!ParseCommandLine(argc, argv, cl, exitCode)) return exitCode;
+  // A stop asked for by a signal ends the frame, then writes what a finished
+  // run writes (the window hands the signals to SDL, which closes it).
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   if (!cl.SeedGiven) cl.Seed = engine::Random::DEFAULT_SEED;
   // Everything the user typed is judged before the data folder is touched.
   if (!CheckAssignments(cl)) return 2;
@@ -285,6 +288,9 @@ int main(int argc, char** argv) {
     auto& remote = engine::RemoteConfigStore::Instance();
     const bool interactiveGiven = remote.HasKey("Ads.Interactive");
     if (!interactiveGiven) remote.Set("Ads.Interactive", "true");
+    // SDL turns the signals into a quit event, but only where no handler is set.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     const WindowedOutcome w =
         RunWindowed(cl, assets, [&cl](const GameSession& s, double wall, const nlohmann::ordered_json& window) {
           return FinishRun(s, cl, wall, window);
@@ -300,6 +306,8 @@ int main(int argc, char** argv) {
       rc = 1;
       ran = true;
     } else {
+      std::signal(SIGINT, OnStopSignal);
+      std::signal(SIGTERM, OnStopSignal);
       std::cout << "cashpress: no window (" << w.Reason << "); running headless\n";
       if (!interactiveGiven) remote.Remove("Ads.Interactive");
     }

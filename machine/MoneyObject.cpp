@@ -15,6 +15,7 @@
 #include "machine/IEnemyPipe.h"
 #include "machine/IMoneyFloor.h"
 #include "machine/Machine.h"
+#include "machine/MoneyLabelWriter.h"
 #include "minigame/Milestone.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
@@ -61,7 +62,7 @@ void MoneyObject::OnSpawn() {
     Volume->SetEnabled(true);
   }
   // The label shows the value of this life from the first frame on.
-  mValueChanged = true;
+  MarkLabel();
 }
 
 void MoneyObject::OnDeSpawn() {
@@ -93,7 +94,7 @@ void MoneyObject::Increase(int amount, bool fromInteractable) {
   Value =
       static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   if (Value == 0) Value = 1;
-  mValueChanged = true;
+  MarkLabel();
 
   if (GrayMeshObject) GrayMeshObject->SetActive(false);
   IsGray = false;
@@ -154,8 +155,23 @@ void MoneyObject::SetRed() {
       ValueText->Color = machine->MoneyObjectColors[RED_TIER];
 }
 
-void MoneyObject::LateUpdate() {
-  if (mValueChanged) WriteLabel();
+void MoneyObject::MarkLabel() {
+  mValueChanged = true;
+  if (mLabelQueued || !GetNode()) return;
+  if (!mLabels) mLabels = &GetScene()->GetSystem<MoneyLabelWriter>();
+  mLabelQueued = true;
+  mLabels->Queue(this);
+}
+
+void MoneyObject::FlushLabel() {
+  mLabelQueued = false;
+  if (mValueChanged && IsActiveAndEnabled()) WriteLabel();
+}
+
+void MoneyObject::OnDestroy() {
+  if (mLabelQueued && mLabels) mLabels->Forget(this);
+  mLabelQueued = false;
+  PoolObject::OnDestroy();
 }
 
 void MoneyObject::WriteLabel() {

@@ -2,9 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "core/GameManager.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/storage/KeyValueStore.h"
 #include "core/SceneLoader.h"
 #include "level/LevelEnd.h"
 #include "level/LevelEndGate.h"
@@ -20,11 +24,18 @@
 
 namespace fs = std::filesystem;
 
-GameSession::GameSession(Options options) : mOptions(std::move(options)) {}
+GameSession::GameSession(Options options) : mOptions(std::move(options)) {
+  // A frame's saves go out in one commit at its end, and the analytics lines
+  // that tell of them follow that commit.
+  engine::KeyValueStore::Instance().SetFrameCommits(true);
+  engine::AnalyticsSink::Instance().SetHoldLines(true);
+}
 
 GameSession::~GameSession() {
   mGameSubs.Clear();
   mGame = nullptr;
+  engine::KeyValueStore::Instance().SetFrameCommits(false);
+  engine::AnalyticsSink::Instance().SetHoldLines(false);
 }
 
 bool GameSession::Start() {
@@ -35,15 +46,7 @@ bool GameSession::Start() {
   // mechanic among them) would play a different game than the assets describe.
   if (!mLevelProblems.empty() || !mSettingsProblems.empty()) return false;
 
-  const std::uint64_t seed = mOptions.Seed;
-  const SceneSettings settings = mSettings;
-  mScenes.Register(GameScene::GAME_SCENE_NAME, {[settings, seed, content](engine::Scene& s) {
-                                                  s.Rng().Seed(seed);
-                                                  GameScene::Build(s, settings, *content);
-                                                },
-                                                [](engine::Scene& s) {
-                                                  if (GameManager* gm = GameScene::Find(s)) gm->Awake();
-                                                }});
+  mScenes.Register(GameScene::GAME_SCENE_NAME, GameScene::Definition(mSettings, content, mOptions.Seed));
   mScenes.Register(GameScene::LOADING_SCENE_NAME,
                    {[this](engine::Scene& s) { SceneLoader::Build(s, mScenes, GameScene::GAME_SCENE_NAME); }, nullptr});
   mScenes.OnSceneActivated = [this](engine::Scene& s) { OnSceneActivated(s); };
@@ -147,6 +150,8 @@ void GameSession::RefreshAfterLevel() {
 }
 
 void GameSession::Frame(float dt) {
+  const auto frameStart = std::chrono::steady_clock::now();
+  const bool gameFrame = mGame != nullptr;
   if (engine::Scene* s = mScenes.Active()) {
     s->Tick(dt);
     mSimulatedSeconds += dt;
@@ -158,6 +163,14 @@ void GameSession::Frame(float dt) {
     mScenes.LoadScene(name);
   }
   mScenes.Pump();
+  // What the autopilot or the window did between frames goes with the next one.
+  engine::KeyValueStore::Instance().CommitFrame();
+  engine::AnalyticsSink::Instance().FlushLines();
+  if (!mReachedMenu) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    mStartupFrameMaxMs = std::max(mStartupFrameMaxMs, ms);
+    mReachedMenu = gameFrame;
+  }
 }
 
 std::string ResolveAssetsDir(const std::string& requested, const std::string& executablePath) {

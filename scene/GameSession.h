@@ -72,6 +72,10 @@ class GameSession {
   const std::vector<std::string>& SettingsProblems() const { return mSettingsProblems; }
   const std::vector<std::string>& LevelProblems() const { return mLevelProblems; }
   engine::SceneManager& Scenes() { return mScenes; }
+  // The longest frame (wall-clock milliseconds, scene switches included) from
+  // the first frame until the game scene has shown its first frame: the menu.
+  double StartupFrameMaxMs() const { return mStartupFrameMaxMs; }
+  bool ReachedMenu() const { return mReachedMenu; }
 
  private:
   void OnSceneActivated(engine::Scene& scene);
@@ -95,6 +99,8 @@ class GameSession {
   std::vector<int> mVisitCoins;
   std::int64_t mFrames = 0;
   double mSimulatedSeconds = 0.0;
+  double mStartupFrameMaxMs = 0.0;
+  bool mReachedMenu = false;
 };
 
 // Finds the assets folder: the given one, next to the executable, or the

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/enums/Panels.h"
+#include "minigame/MiniGameDisplay.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -120,16 +121,43 @@ void BuildHud(Builder& b, HudPanel* hud) {
   fill->FillOrigin = engine::Image::ORIGIN_BOTTOM;
   fill->SetFillAmount(0.0f);
   hud->MiniGameBarImage = fill;
-  auto mark = [&](const char* name, vec4 colour) {
-    Node* m = b.Scene.CreateNode(name, gauge);
-    auto* r = m->AddComponent<engine::RectTransform>();
-    r->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    r->SizeDelta = {20.0f, 10.0f};
-    b.Box(m, colour, 0.0f);
-    return m;
+  // The mini-game display on the gauge: the average and best marks with their
+  // multipliers, the current fill with the coins it is worth, and the status.
+  // Every label sits beside the gauge, left of it or above it.
+  auto* display = gauge->AddComponent<MiniGameDisplay>();
+  display->Vertical = true;
+  display->BarImageRectTransform = gauge->GetComponent<engine::RectTransform>();
+  display->BarImage = fill;
+  display->AverageColor = MONEY_GREEN;
+  display->BestColor = GOLD;
+  display->CurrentColor = OFF_RED;
+  display->CurrentSprite = engine::UISprite::Rounded(6.0f);
+  display->AverageSprite = engine::UISprite::Rounded(12.0f);
+  display->BestSprite = engine::UISprite::Rounded(18.0f);
+  auto marker = [&](const char* name, vec2 size) {
+    // Anchored at the gauge's foot: the display moves it up by the fill ratio.
+    return b.Rect(gauge, name, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size)->GetComponent<engine::RectTransform>();
   };
-  hud->AverageMark = mark("AverageMark", WHITE);
-  hud->BestMark = mark("BestMark", OFF_RED);
+  auto markLabel = [&](engine::RectTransform* mark, const char* name, const char* text, float leftOf, vec4 colour) {
+    return b.Label(b.Rect(mark->GetNode(), name, {0.0f, 0.5f}, {1.0f, 0.5f}, {-leftOf, 0.0f}, {150.0f, 56.0f}), text,
+                   44.0f, colour, true, engine::TextAlignment::MiddleRight);
+  };
+  display->Average = marker("Average", {110.0f, 10.0f});
+  b.Box(display->Average->GetNode(), WHITE, 0.0f);
+  display->AverageText = markLabel(display->Average, "AverageText", "x1.2", 12.0f, WHITE);
+  display->Best = marker("Best", {110.0f, 10.0f});
+  b.Box(display->Best->GetNode(), GOLD, 0.0f);
+  display->BestText = markLabel(display->Best, "BestText", "x2", 12.0f, GOLD);
+  display->Current = marker("Current", {80.0f, 60.0f});
+  display->CurrentStickImage =
+      b.Box(b.Centered(display->Current->GetNode(), "Stick", {0.5f, 0.5f}, {0.0f, 0.0f}, {96.0f, 8.0f}), OFF_RED, 0.0f);
+  display->CurrentImage =
+      b.Box(b.Centered(display->Current->GetNode(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {36.0f, 36.0f}), WHITE, 6.0f);
+  // Further left than the marks' labels, so the two never cover each other.
+  display->CurrentText = markLabel(display->Current, "CurrentText", "0%", 180.0f, WHITE);
+  display->StatusText = b.Label(b.Rect(gauge, "StatusText", {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 90.0f}, {460.0f, 56.0f}),
+                                "UNDER AVERAGE", 44.0f, WHITE, true, engine::TextAlignment::MiddleRight);
+  hud->MiniGameDisplay = display;
   hud->MiniGameBarText =
       b.Label(b.Centered(gauge, "MiniGameBarText", {0.5f, 0.0f}, {0.0f, -45.0f}, {200.0f, 70.0f}), "0%", 48.0f);
   hud->MiniGameStackedCoinText = b.Label(
@@ -152,9 +180,9 @@ void BuildHud(Builder& b, HudPanel* hud) {
     n->SetActive(false);
     return n;
   };
-  hud->BelowAverage = result("BelowAverage", "BELOW AVERAGE", WHITE);
-  hud->OverAverage = result("OverAverage", "OVER AVERAGE!", MONEY_GREEN);
-  hud->BestPerformance = result("BestPerformance", "BEST PERFORMANCE!", GOLD);
+  hud->BelowAverage = result("BelowAverage", HudPanel::BELOW_AVERAGE_TEXT, WHITE);
+  hud->OverAverage = result("OverAverage", HudPanel::OVER_AVERAGE_TEXT, MONEY_GREEN);
+  hud->BestPerformance = result("BestPerformance", HudPanel::BEST_PERFORMANCE_TEXT, GOLD);
   milestone->SetActive(false);
   hud->MilestoneMessageBg = milestone;
 

@@ -176,7 +176,7 @@ float GateWorth(const Door& gate, int value, const MachineView& m) {
     }
     case GateType::Rate: {
       // The wait is the interval scaled by the machine upgrades, plus the press.
-      const float press = 0.14f;
+      const float press = 0.0f;
       const float scale = m.Interval > 0.0f ? std::max(0.05f, (m.StampPeriod - press) / m.Interval) : 1.0f;
       const float next = std::clamp(m.Interval - 0.02f * static_cast<float>(value), 0.2f, 0.9f);
       const float before = m.StampPeriod;
@@ -278,28 +278,36 @@ void GunAim::Prepare(const Milestone& milestone) {
   mOffsets.reserve(16);
   mLastShot = -1;
   for (auto& row : mOpen) row.fill(false);
-  const float half = TargetPlaceObject::GRID_Z;  // a cell is two stacks across and along
-  float startZ = 1e9f;
-  for (const engine::Node* cell : milestone.AreaObstacles)
-    if (cell) startZ = std::min(startZ, cell->Position().z - half);
-  mStartZ = startZ < 1e8f ? startZ - TargetPlaceObject::GRID_Z : 0.0f;
-  // A place is open when its stack lands on an open cell and touches no blocked one.
+  // A bundle looks straight down with a box of its own: it stacks when that box
+  // comes down on the area's floor (the cells' outline) and on no blocked cell;
+  // beside the area it is a miss.
+  const float half = 0.5f * CELL;
+  const float box = BankrollObject::LANDING_BOX_HALF;
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const engine::Node* cell : milestone.AreaObstacles) {
+    if (!cell) continue;
+    const glm::vec3 p = cell->Position();
+    lo = glm::min(lo, glm::vec2(p.x, p.z) - half);
+    hi = glm::max(hi, glm::vec2(p.x, p.z) + half);
+  }
+  if (lo.x > hi.x) {
+    mStartZ = 0.0f;
+    return;
+  }
+  mStartZ = lo.y - TargetPlaceObject::GRID_Z;
+  constexpr float MARGIN = 0.03f;  // keeps clear of a bound that a snap could tip either way
   for (int r = 0; r < ROWS; ++r) {
     const float z = std::round(mStartZ / TargetPlaceObject::GRID_Z + static_cast<float>(r)) * TargetPlaceObject::GRID_Z;
     for (int c = 0; c < COLUMNS; ++c) {
       const float x = static_cast<float>(c - COLUMNS / 2) * TargetPlaceObject::GRID_X;
-      bool onOpen = false, nearBlocked = false;
+      bool open = x + box > lo.x + MARGIN && x - box < hi.x - MARGIN && z + box > lo.y + MARGIN && z - box < hi.y - MARGIN;
       for (const engine::Node* cell : milestone.AreaObstacles) {
-        if (!cell) continue;
+        if (!open) break;
+        if (!cell || !cell->ActiveSelf()) continue;
         const glm::vec3 p = cell->Position();
-        const float dx = std::abs(x - p.x), dz = std::abs(z - p.z);
-        if (cell->ActiveSelf()) {
-          if (dx < half + 0.3f && dz < half + 0.3f) nearBlocked = true;
-        } else if (dx <= half - 0.05f && dz <= half - 0.05f) {
-          onOpen = true;
-        }
+        if (std::abs(x - p.x) < half + box + MARGIN && std::abs(z - p.z) < half + box + MARGIN) open = false;
       }
-      mOpen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = onOpen && !nearBlocked;
+      mOpen[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = open;
     }
   }
 }

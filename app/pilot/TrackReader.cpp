@@ -32,8 +32,8 @@ constexpr float SLOT_HALF_WIDTH = 0.575f;
 // A moving platform shuttles this far from where it started.
 constexpr float PLATFORM_SHUTTLE_ACROSS = 4.6f;
 constexpr float PLATFORM_SHUTTLE_ALONG = 6.0f;
-// The press of a stamp takes this long on top of the wait between stamps.
-constexpr float PRESS_SECONDS = 0.14f;
+// A stamp comes this long after the press starts going down.
+constexpr float PRESS_TO_STAMP = 0.08f;
 constexpr std::size_t MAX_SLOTS = 12 * 8;
 
 TrackReader::Box WorldBox(const engine::Node* node, const engine::BoxCollider& c) {
@@ -76,11 +76,14 @@ bool TrackReader::Refresh(GameManager& gm, const Player& player, std::uint64_t f
   if (const ::Machine* machine = player.Machine) {
     // The machine dips to stamp: the frame it goes down is a stamp.
     const float height = machine->GetNode()->LocalPosition().y;
-    if (height < 0.5f && mLastHeight >= 0.5f) mLastStampFrame = frame;
+    const bool descending = height < mLastHeight - 1e-3f;
+    if (descending && !mDescending) mLastStampFrame = frame;
+    mDescending = descending;
     mLastHeight = height;
-    const float since = static_cast<float>(frame - mLastStampFrame) / 60.0f;
+    // The press started a frame ago and stamps 0.08 s after it starts.
     const float period = mMachine.StampPeriod;
-    mMachine.NextStampIn = since < period ? period - since : std::fmod(since, period);
+    const float since = static_cast<float>(frame - mLastStampFrame) / 60.0f + 1.0f / 60.0f - PRESS_TO_STAMP;
+    mMachine.NextStampIn = since < 0.0f ? -since : period - std::fmod(since, period);
   }
   return true;
 }
@@ -177,7 +180,7 @@ void TrackReader::ReadMachine(GameManager& gm, const Player& player) {
   int upgrades = 0;
   if (gm.RemoteConfigManager) ratio = gm.RemoteConfigManager->GetNewMachinePressRateRatio();
   if (gm.JsonConverter) upgrades = gm.JsonConverter->PlayerData.MachineUpgradeLevel;
-  m.StampPeriod = std::max(0.2f, player.StampInterval * (1.0f - ratio * static_cast<float>(upgrades))) + PRESS_SECONDS;
+  m.StampPeriod = std::max(0.2f, player.StampInterval * (1.0f - ratio * static_cast<float>(upgrades)));
   const ::Machine* machine = player.Machine;
   if (!machine) {
     m.Slots = 0;

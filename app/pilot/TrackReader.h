@@ -104,6 +104,7 @@ class TrackReader {
   bool mWasRunning = false;
   // The press of the machine, watched to know when the next stamp comes.
   float mLastHeight = 1.0f;
+  bool mDescending = false;
   std::uint64_t mLastStampFrame = 0;
   std::uint64_t mFrame = ~std::uint64_t{0};
   MachineView mMachine;

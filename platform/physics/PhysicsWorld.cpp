@@ -566,7 +566,7 @@ void PhysicsWorld::SyncSlot(std::uint32_t s) {
   // A volume that moved in the last steps is moving: it gets a loose box.
   UpdateSlotBounds(s, info.AwakeIndex != NONE);
   MarkDirty(s);
-  info.LastMovedStep = mStepIndex;
+  info.LastMovedStep = mPreparing ? mStepIndex + 1 : mStepIndex;
   mPoll[info.PollIndex].Version = node.TransformVersion();
   if (info.AwakeIndex == NONE) {
     info.AwakeIndex = static_cast<std::uint32_t>(mAwake.size());
@@ -1034,7 +1034,8 @@ void PhysicsWorld::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt) || mStepping) return;
   mStepping = true;
   ++mStepIndex;
-  mBroadphase->Maintain();
+  if (!mMaintained) mBroadphase->Maintain();
+  mMaintained = false;
   PollSlots(true);
   PollBodies(dt);
   UpdateKinematicVelocities(dt);
@@ -1047,6 +1048,23 @@ void PhysicsWorld::Step(float dt) {
   mStats.BeginEvents = mBegins.size();
   DeliverEvents();
   mStepping = false;
+}
+
+void PhysicsWorld::PrepareFirstFrame() {
+  // Only a world that has not stepped, with nothing simulated (whose first step
+  // would depend on the frame's delta).
+  if (mStepIndex != 0 || mStepping || mBodiesInWorld > 0) return;
+  mPreparing = true;
+  mBroadphase->Maintain();  // what the first step would begin with
+  mMaintained = true;
+  SyncPending();
+  for (std::uint32_t s : mDirty)
+    if (mSlots[s].Registered && mSlots[s].Role == SlotRole::Kinematic)
+      mBullet[s]->LastStepTransform = mBullet[s]->Object.getWorldTransform();
+  RunTriggerPass();
+  mUndelivered.assign(mBegins.begin(), mBegins.end());
+  mBegins.clear();
+  mPreparing = false;
 }
 
 void PhysicsWorld::TestPair(std::uint32_t s, std::uint32_t o) {
@@ -1169,6 +1187,13 @@ void PhysicsWorld::RunTriggerPass() {
   std::sort(mPrevious.begin(), mPrevious.end());
   mPrevious.erase(std::unique(mPrevious.begin(), mPrevious.end()), mPrevious.end());
   mOverlapCount -= mPrevious.size();
+  if (!mUndelivered.empty()) {
+    // A pair found ahead of the first step was never told: it does not count as there before.
+    auto kept = std::remove_if(mPrevious.begin(), mPrevious.end(), [this](const OverlapPair& p) {
+      return std::binary_search(mUndelivered.begin(), mUndelivered.end(), p);
+    });
+    mPrevious.erase(kept, mPrevious.end());
+  }
 
   mAdded.clear();
   for (std::size_t i = 0; i < mDirtyOrder.size();) {
@@ -1195,6 +1220,19 @@ void PhysicsWorld::RunTriggerPass() {
     mPartners[KeySlot(p.B)].push_back(p.A);
   }
   mOverlapCount += mAdded.size();
+  if (!mUndelivered.empty() && !mPreparing) {
+    // Pairs found ahead that still hold begin now, with the others, in key order.
+    const std::size_t found = mBegins.size();
+    for (const OverlapPair& p : mUndelivered) {
+      if (!KeyAlive(p.A) || !KeyAlive(p.B)) continue;
+      const auto& list = mPartners[KeySlot(p.A)];
+      if (std::find(list.begin(), list.end(), p.B) == list.end()) continue;
+      if (std::binary_search(mBegins.begin(), mBegins.begin() + static_cast<std::ptrdiff_t>(found), p)) continue;
+      mBegins.push_back(p);
+    }
+    std::sort(mBegins.begin(), mBegins.end());
+    mUndelivered.clear();
+  }
 
   for (std::uint32_t s : mDirty) mSlots[s].Dirty = false;
   mDirty.clear();

@@ -97,6 +97,11 @@ class PhysicsWorld : public SceneSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void OnPhase(FramePhase phase) override;
+  // Before the first step of a scene set up during a loading screen: syncs every
+  // volume and finds the overlaps the first step would find, so that step only
+  // retests what changed since. Its trigger events are still delivered by the
+  // first step, in the same order.
+  void PrepareFirstFrame() override;
   // Advances the world by dt seconds and delivers the trigger events (what the
   // physics phase does with the scaled delta). dt <= 0 does nothing.
   void Step(float dt);
@@ -224,6 +229,7 @@ class PhysicsWorld : public SceneSystem {
   std::size_t mOverlapCount = 0;
   std::vector<detail::OverlapPair> mPrevious;  // pairs of this step's changed volumes before the step
   std::vector<detail::OverlapPair> mAdded;
+  std::vector<detail::OverlapPair> mUndelivered;  // found ahead of the first step, not yet told
   std::vector<detail::OverlapPair> mBegins;
   std::vector<std::uint32_t> mDirtyOrder;
   std::vector<detail::TriggerCandidate> mCandidates;
@@ -245,6 +251,8 @@ class PhysicsWorld : public SceneSystem {
   int mBodiesInWorld = 0;
   bool mQueryNeedsFullPoll = true;
   bool mStepping = false;
+  bool mPreparing = false;     // moves count for the coming first step
+  bool mMaintained = false;    // the coming step's tree upkeep already ran
 };
 
 }  // namespace engine

@@ -33,6 +33,8 @@ using Looks = LevelLooks;
 using namespace LevelNodes;
 using namespace FurnitureBuilders;
 
+constexpr float AREA_BLOCK_HEIGHT = 0.6f;
+
 void BuildMilestone(Scene& scene, Node* parent, const LevelFile::Milestone& data, std::size_t index) {
   Node* node = Placed(scene, parent, fmt::format("Milestone_{}", index), {0.0f, 0.0f, data.Z});
   auto* milestone = node->AddComponent<Milestone>();
@@ -72,10 +74,13 @@ void BuildMilestone(Scene& scene, Node* parent, const LevelFile::Milestone& data
       Looks::AddShape(scene, cell, "Floor", PrimitiveMesh::Box, Looks::StackArea(), {0.0f, 0.02f, 0.0f},
                       {Geo::AREA_CELL * 0.94f, 0.04f, Geo::AREA_CELL * 0.94f});
       // Shown where the cell is blocked; an inactive obstacle is an open cell.
+      // Low enough that a landing bundle's downward cast starts above it and
+      // meets it (a cast that starts inside a block passes through it).
       Node* blocker = Child(scene, area, fmt::format("AreaObstacle_{}_{}", r, c), at);
-      AddVolume(blocker, {Geo::AREA_CELL, 1.0f, Geo::AREA_CELL}, {0.0f, 0.5f, 0.0f}, LAYERS::STACK_OBSTACLE, false);
-      Looks::AddShape(scene, blocker, "Mesh", PrimitiveMesh::RoundedBox, Looks::StackBlocked(), {0.0f, 0.5f, 0.0f},
-                      {Geo::AREA_CELL, 1.0f, Geo::AREA_CELL});
+      AddVolume(blocker, {Geo::AREA_CELL, AREA_BLOCK_HEIGHT, Geo::AREA_CELL}, {0.0f, AREA_BLOCK_HEIGHT * 0.5f, 0.0f},
+                LAYERS::STACK_OBSTACLE, false);
+      Looks::AddShape(scene, blocker, "Mesh", PrimitiveMesh::RoundedBox, Looks::StackBlocked(),
+                      {0.0f, AREA_BLOCK_HEIGHT * 0.5f, 0.0f}, {Geo::AREA_CELL, AREA_BLOCK_HEIGHT, Geo::AREA_CELL});
       blocker->SetActive(!row[static_cast<std::size_t>(c)]);
       milestone->AreaObstacles.push_back(blocker);
     }

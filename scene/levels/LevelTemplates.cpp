@@ -27,6 +27,7 @@
 #include "scene/levels/LevelGeometry.h"
 #include "scene/levels/LevelLooks.h"
 #include "scene/templates/level/CollectableTemplates.h"
+#include "scene/templates/minigame/MilestoneTemplates.h"
 
 namespace {
 
@@ -291,6 +292,22 @@ void LevelTemplates::Apply(PathManager* pathManager, LevelManager* levelManager,
       if (entry.Prefab) continue;
       entry.Prefab = p.Make();
       entry.InitialPoolSize = PICKUP_POOL_SIZE;
+    }
+    // One entry per object type that the game spawns: the gates' stripes (each
+    // gate takes its twenty once and keeps them, so none rest in the pool at
+    // start-up), the secret gate's unlock burst and the best-result burst.
+    const struct {
+      ObjectTypes Type;
+      engine::Template (*Make)();
+      int Size;
+    } effects[] = {{ObjectTypes::GateLine, &FurnitureBuilders::GateLineTemplate, 0},
+                   {ObjectTypes::SecretDoorUnlock, &FurnitureBuilders::SecretDoorUnlockTemplate, EFFECT_POOL_SIZE},
+                   {ObjectTypes::BestParticle, &MilestoneTemplates::MakeBestParticle, EFFECT_POOL_SIZE}};
+    for (const auto& e : effects) {
+      PoolPrefab& entry = poolManager->PoolPrefabs[static_cast<std::size_t>(e.Type)];
+      if (entry.Prefab) continue;
+      entry.Prefab = e.Make();
+      entry.InitialPoolSize = e.Size;
     }
     // Nothing lays level-end lines at start-up: the pool makes them when asked.
     PoolPrefab& lines = poolManager->PoolPrefabs[static_cast<std::size_t>(ObjectTypes::LevelEndLine)];

@@ -15,6 +15,7 @@ class LevelTemplates {
 
   // Initial pool sizes of the pick-ups: one level is active at a time.
   static constexpr int PICKUP_POOL_SIZE = 1;
+  static constexpr int EFFECT_POOL_SIZE = 2;  // unlock and best-result bursts resting at start-up
 
   static engine::Template PathStep();
   // The level-end track; its shape (step spacing, run-up, multiplier per step)

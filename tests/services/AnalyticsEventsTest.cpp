@@ -255,8 +255,7 @@ TEST_F(ServicesTest, LevelCompletedGoesToTheSocialNetworkAndTheAnalyticsSdkByThe
     SCOPED_TRACE(level);
     Sink().Clear();
     g.Levels->CurrentLevelNumber = level;
-    g.Gm->LevelCompleted();
-    g.Firebase->SendLevelCompletedEvent();
+    g.Gm->LevelCompleted();  // the level manager sends the analytics SDK's event
     EXPECT_EQ(Sink().Count("Facebook", "level_completed"), level == 121 ? 0u : 1u);
     EXPECT_EQ(Sink().Count("Firebase", "level_completed_" + std::to_string(level)), level == 30 ? 1u : 0u);
   }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/LAYERS.h"
+#include "core/pool/BestParticle.h"
 #include "machine/BankrollObject.h"
 #include "minigame/Chest.h"
 #include "minigame/CrossBow.h"
@@ -16,6 +17,7 @@
 #include "minigame/TargetPlaceObject.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -279,7 +281,33 @@ Node* BuildMilestone(Scene& scene, Node* parent, const std::vector<std::vector<b
   return node;
 }
 
+// The burst of a best result: gold sparks thrown up over the stacking area. It
+// plays by itself when its node becomes active (the pool's spawn).
+Node* BuildBestParticle(Scene& scene, Node* parent) {
+  Node* root = scene.CreateNode("BestParticle", parent);
+  auto* ps = root->AddComponent<engine::ParticleSystem>();
+  ps->Duration = 1.5f;
+  ps->Looping = false;
+  ps->PlayOnAwake = true;
+  ps->RateOverTime = 0.0f;
+  ps->Bursts = {{0.0f, 40}};
+  ps->MaxParticles = 40;
+  ps->StartLifetime = engine::ParticleRange(0.8f, 1.3f);
+  ps->StartSpeed = engine::ParticleRange(4.0f, 7.0f);
+  ps->StartSize = engine::ParticleRange(0.15f, 0.3f);
+  ps->Gravity = 1.2f;
+  ps->Shape.Type = engine::ParticleShapeType::Cone;
+  ps->Shape.Angle = 30.0f;
+  ps->Shape.Radius = 1.0f;
+  ps->StartColor = {1.0f, 0.82f, 0.2f, 1.0f};
+  ps->SetMesh(PrimitiveMesh::Box, &LevelLooks::Chest());
+  root->AddComponent<BestParticle>();
+  return root;
+}
+
 }  // namespace
+
+engine::Template MilestoneTemplates::MakeBestParticle() { return {"BestParticle", BuildBestParticle}; }
 
 int MilestoneTemplates::StacksPerShot(int level) { return (std::max(level, 1) + 1) / 2; }
 
@@ -421,7 +449,8 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
     }
     const float half = AREA_CELL * 0.5f;
     Node* floor = Child(scene, node, "AreaFloor", {(low.x + high.x) * 0.5f, 0.0f, (low.z + high.z) * 0.5f});
-    AddVolume(floor, {high.x - low.x + 2.0f * half, 0.4f, high.z - low.z + 2.0f * half}, {0.0f, -0.2f, 0.0f},
+    // Its top a little above the road's, so a bundle over both comes down on the area.
+    AddVolume(floor, {high.x - low.x + 2.0f * half, 0.4f, high.z - low.z + 2.0f * half}, {0.0f, -0.18f, 0.0f},
               LAYERS::PLATFORM, false);
   }
 
