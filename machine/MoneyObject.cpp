@@ -52,6 +52,7 @@ void MoneyObject::OnSpawn() {
   GetNode()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   Collected = false;
   IsGray = false;
+  if (ValueText) ValueText->GetNode()->SetActive(true);
   if (Volume) {
     // The pool woke the volume up where the banknote last lay and then moved it
     // here; entering the world afresh at the print position keeps its box in the
@@ -216,6 +217,8 @@ void MoneyObject::Collect() {
   // The milestone scales the value by the pipe's effect and credits the machine too.
   if (player && player->ActiveMilestone) player->ActiveMilestone->UpdateValue(static_cast<float>(Value), false);
   if (Volume) Volume->SetEnabled(false);
+  // In the pipe the banknotes bunch up: their values would only print over each other.
+  if (ValueText) ValueText->GetNode()->SetActive(false);
 
   engine::Node* node = GetNode();
   engine::TweenManager& tm = engine::TweenManager::Of(node);

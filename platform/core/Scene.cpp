@@ -16,7 +16,8 @@ namespace {
 // or FixedUpdate (colliders, renderers...) are left out of those loops, so a
 // field of 2 000 banknotes costs the Update loop only the banknotes' own logic.
 enum LiveWord : std::size_t { UPDATE_WORD = 0, LATE_WORD = 1, FIXED_WORD = 2, LIVE_WORDS = 3 };
-constexpr std::uint8_t HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4, HOOK_ALL = 7;
+constexpr std::uint8_t HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4;
+[[maybe_unused]] constexpr std::uint8_t HOOK_ALL = 7;  // the fallback below, where hooks cannot be read
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // Itanium C++ ABI (x86): a pointer to a virtual member function holds one plus
