@@ -133,7 +133,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mMovingKinematic.reserve(256);
   mBodies.reserve(64);
   mBodyList.reserve(64);
-  mPrevious.reserve(1024);
+  mOldKeys.reserve(4096);
+  mOldSpan.reserve(4096);
   mAdded.reserve(1024);
   mBegins.reserve(256);
   mLeaves.reserve(256);
@@ -255,6 +256,7 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
   const auto s = static_cast<std::uint32_t>(mSlots.size());
   mSlots.emplace_back();
   mPartners.emplace_back();
+  mOldSpan.emplace_back(0u, 0u);
   // Room for the overlaps a volume usually has, so a resting banknote that the
   // machine reaches for the first time does not allocate mid-frame.
   mPartners.back().reserve(8);
@@ -1166,14 +1168,23 @@ void PhysicsWorld::RunTriggerPass() {
     return mSlots[x].Body != mSlots[y].Body ? mSlots[x].Body < mSlots[y].Body : x < y;
   });
   // The pairs of the changed volumes are decided afresh; the others carry over
-  // in their lists. What they were tells which of this step's pairs are new.
-  mPrevious.clear();
+  // in their lists. Each changed volume's old partners, kept sorted, tell which
+  // of this step's pairs are new.
+  mOldKeys.clear();
   for (std::uint32_t s : mDirtyOrder) {
     const std::uint64_t self = MakeSlotKey(s, mSlots[s].Generation);
-    for (std::uint64_t other : mPartners[s]) {
-      mPrevious.push_back(OverlapPair::Of(self, other));
+    auto& mine = mPartners[s];
+    const auto first = static_cast<std::uint32_t>(mOldKeys.size());
+    mOldKeys.insert(mOldKeys.end(), mine.begin(), mine.end());
+    std::sort(mOldKeys.begin() + first, mOldKeys.end());
+    mOldSpan[s] = {first, static_cast<std::uint32_t>(mine.size())};
+    for (std::uint64_t other : mine) {
       const std::uint32_t o = KeySlot(other);
-      if (mSlots[o].Dirty) continue;  // clears its own list
+      if (mSlots[o].Dirty) {  // clears its own list; the pair counts once
+        if (s < o) --mOverlapCount;
+        continue;
+      }
+      --mOverlapCount;
       auto& list = mPartners[o];
       auto it = std::find(list.begin(), list.end(), self);
       if (it != list.end()) {
@@ -1181,18 +1192,7 @@ void PhysicsWorld::RunTriggerPass() {
         list.pop_back();
       }
     }
-    mPartners[s].clear();
-  }
-  // A pair of two changed volumes was listed by both.
-  std::sort(mPrevious.begin(), mPrevious.end());
-  mPrevious.erase(std::unique(mPrevious.begin(), mPrevious.end()), mPrevious.end());
-  mOverlapCount -= mPrevious.size();
-  if (!mUndelivered.empty()) {
-    // A pair found ahead of the first step was never told: it does not count as there before.
-    auto kept = std::remove_if(mPrevious.begin(), mPrevious.end(), [this](const OverlapPair& p) {
-      return std::binary_search(mUndelivered.begin(), mUndelivered.end(), p);
-    });
-    mPrevious.erase(kept, mPrevious.end());
+    mine.clear();
   }
 
   mAdded.clear();
@@ -1207,19 +1207,24 @@ void PhysicsWorld::RunTriggerPass() {
       RetestGroup(i, j);
     i = j;
   }
-  std::sort(mAdded.begin(), mAdded.end());
-
-  // An added pair that was not there before began now; both arrays are sorted,
-  // so one pass finds them in key order.
+  // An added pair began now unless its changed side had it before (a pair found
+  // ahead of the first step and not told yet does not count as had).
   mBegins.clear();
-  std::size_t n = 0;
   for (const OverlapPair& p : mAdded) {
-    while (n < mPrevious.size() && mPrevious[n] < p) ++n;
-    if (n == mPrevious.size() || !(mPrevious[n] == p)) mBegins.push_back(p);
+    const bool aChanged = mSlots[KeySlot(p.A)].Dirty;
+    const std::uint32_t side = KeySlot(aChanged ? p.A : p.B);
+    const std::uint64_t other = aChanged ? p.B : p.A;
+    const auto [first, count] = mOldSpan[side];
+    const auto from = mOldKeys.begin() + first;
+    bool had = std::binary_search(from, from + count, other);
+    if (had && !mUndelivered.empty()) had = !std::binary_search(mUndelivered.begin(), mUndelivered.end(), p);
+    if (!had) mBegins.push_back(p);
     mPartners[KeySlot(p.A)].push_back(p.B);
     mPartners[KeySlot(p.B)].push_back(p.A);
   }
   mOverlapCount += mAdded.size();
+  // Told lower key first, the same order in every run.
+  std::sort(mBegins.begin(), mBegins.end());
   if (!mUndelivered.empty() && !mPreparing) {
     // Pairs found ahead that still hold begin now, with the others, in key order.
     const std::size_t found = mBegins.size();

@@ -227,7 +227,10 @@ class PhysicsWorld : public SceneSystem {
   // Per slot, the keys of the volumes it overlaps as of the last step.
   std::vector<std::vector<std::uint64_t>> mPartners;
   std::size_t mOverlapCount = 0;
-  std::vector<detail::OverlapPair> mPrevious;  // pairs of this step's changed volumes before the step
+  // This step's changed volumes' partners before the step: one sorted run per
+  // volume in mOldKeys, found through mOldSpan (first, count) by slot.
+  std::vector<std::uint64_t> mOldKeys;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> mOldSpan;
   std::vector<detail::OverlapPair> mAdded;
   std::vector<detail::OverlapPair> mUndelivered;  // found ahead of the first step, not yet told
   std::vector<detail::OverlapPair> mBegins;
