@@ -130,7 +130,9 @@ def plot(runs, png, wanted):
                      marker="o", markersize=3, label=label)
         ax_fill.plot(xs, [lv.get("fill_status", 0) for lv in run["levels"]], color=color, linestyle=style,
                      marker="s", markersize=3, label=label)
-    ax_coins.set_ylabel("coins earned so far")
+    # The players' sums lie orders of magnitude apart.
+    ax_coins.set_yscale("log")
+    ax_coins.set_ylabel("coins earned so far (log)")
     ax_coins.set_title(f"Cash Press balance: {wanted} levels, both autopilot players, each seed from a fresh save")
     ax_step.set_ylabel("level-end step reached")
     ax_fill.set_ylabel("mini-game fill status")
