@@ -112,6 +112,10 @@ std::string DefaultDataDir() {
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, int& exitCode) {
   CLI::App app{"Cash Press: push the money press down the track, stamp banknotes, pay the gates.", "cashpress"};
   app.set_help_flag("-h,--help", "Show this help and exit");
+  app.footer(
+      "Exit status: 0 done; 1 the data folder or a file could not be written (or is in use); 2 a bad flag, "
+      "value or game file; 3 a level did not complete; 130 or 143 stopped by SIGINT or SIGTERM (after saving "
+      "and writing the report).");
   RawValues raw;
   app.add_flag("--headless", out.Headless, "Run without a window at a fixed step");
   app.add_flag("--autoplay", out.Autoplay, "Let the autopilot play through the UI");

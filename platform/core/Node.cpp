@@ -225,6 +225,8 @@ const glm::mat4& Node::LocalToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), mLocalPosition) * glm::mat4_cast(mLocalRotation) *
                       glm::scale(glm::mat4(1.0f), mLocalScale);
     mWorld = mParent ? mParent->LocalToWorld() * local : local;
+    mWorldRotation = mParent ? mParent->mWorldRotation * mLocalRotation : mLocalRotation;
+    mWorldScale = mParent ? mParent->mWorldScale * mLocalScale : mLocalScale;
     mWorldDirty = false;
   }
   return mWorld;
@@ -239,7 +241,10 @@ void Node::SetPosition(const glm::vec3& p) {
     SetLocalPosition(p);
 }
 
-glm::quat Node::Rotation() const { return mParent ? mParent->Rotation() * mLocalRotation : mLocalRotation; }
+glm::quat Node::Rotation() const {
+  if (mWorldDirty) LocalToWorld();
+  return mWorldRotation;
+}
 
 void Node::SetRotation(const glm::quat& q) {
   if (mParent)
@@ -251,7 +256,10 @@ void Node::SetRotation(const glm::quat& q) {
 glm::vec3 Node::EulerAngles() const { return EulerFromQuat(Rotation()); }
 void Node::SetEulerAngles(const glm::vec3& d) { SetRotation(QuatFromEuler(d)); }
 
-glm::vec3 Node::LossyScale() const { return mParent ? mParent->LossyScale() * mLocalScale : mLocalScale; }
+glm::vec3 Node::LossyScale() const {
+  if (mWorldDirty) LocalToWorld();
+  return mWorldScale;
+}
 
 glm::vec3 Node::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f)); }
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const {

@@ -182,6 +182,10 @@ class Node {
   glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 mLocalScale{1.0f};
   mutable glm::mat4 mWorld{1.0f};
+  // World rotation and lossy scale, cached with mWorld (the same products of
+  // the parents' values, computed once per change instead of per read).
+  mutable glm::quat mWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 mWorldScale{1.0f};
   // Set while the cached world matrix is stale. A dirty node's whole subtree is
   // dirty too (a node is only cleaned after its parents), so marking stops at
   // the first node that is already dirty instead of walking on.

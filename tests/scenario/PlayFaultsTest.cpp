@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,7 +28,6 @@
 #include "machine/Machine.h"
 #include "minigame/Milestone.h"
 #include "minigame/MiniGameDisplay.h"
-#include "platform/config/RemoteConfigStore.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Image.h"
@@ -40,6 +42,7 @@
 #include "services/AdsManager.h"
 #include "services/FacebookEventManager.h"
 #include "support/LogCapture.h"
+#include "support/TestGame.h"
 #include "tools/DebugOptions.h"
 #include "ui/ClaimMultiplierUI.h"
 #include "ui/CreativePanel.h"
@@ -55,35 +58,53 @@ namespace {
 constexpr float FRAME = 1.0f / 60.0f;
 
 using Config = std::vector<std::pair<std::string, std::string>>;
+// Level files by number that replace the shipped ones, so a test plays the
+// layout it is about whatever the shipped levels look like.
+using Layouts = std::map<int, std::string>;
 
-// The game scene through GameSession, in a data folder of its own, with
-// remote values set before it starts and, optionally, a stored record.
+// A forward trampoline in the left lane that throws the runner 9 units ahead,
+// across the stop line of the milestone 8 units on.
+constexpr const char* JUMP_INTO_A_STOP = R"({"pathStepCount": 8,
+  "trampolines": [{"position": [-2.3, 0, 50], "type": "Negative"}],
+  "milestones": [{"z": 58, "areas": ["ooo", "oxo", "ooo"]}]})";
+constexpr const char* THREE_STOPS = R"({"pathStepCount": 14,
+  "milestones": [{"z": 30, "areas": ["oooo", "oooo"]}, {"z": 62, "areas": ["oooo", "oxxo", "oooo"]},
+                 {"z": 122, "areas": ["oooo", "oooo", "oooo", "oooo"]}]})";
+constexpr const char* NO_FREE_GATE =
+    R"({"gates": [{"position": [0, 0, 16], "type": "Width", "value": 1, "hardness": 2}],
+  "milestones": [{"z": 30, "areas": ["oo"]}]})";
+constexpr const char* ONE_FREE_GATE =
+    R"({"gates": [{"position": [0, 0, 16], "type": "Width", "value": 1, "hardness": 0}],
+  "milestones": [{"z": 30, "areas": ["oo"]}]})";
+
+// The game scene through GameSession, as the app runs it, in a data folder of
+// its own, with remote values set before it starts, optionally a stored record
+// and level layouts of the test's own.
 struct PlayedGame {
-  fs::path Dir;
+  testsupport::DataFolder Folder{"playfaults"};
   std::unique_ptr<GameSession> Session;
 
-  explicit PlayedGame(Config config = {}, const std::string& storedRecord = {}) {
-    Dir = fs::temp_directory_path() / ("cashpress-playfaults-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-    engine::KeyValueStore::Instance().Open((Dir / "prefs.sqlite3").string());
+  explicit PlayedGame(const Config& config = {}, const std::string& storedRecord = {}, const Layouts& layouts = {}) {
     if (!storedRecord.empty()) engine::KeyValueStore::Instance().SetString("PlayerData", storedRecord);
-    engine::RemoteConfigStore::Instance().Clear();
-    for (const auto& [key, value] : config) engine::RemoteConfigStore::Instance().Set(key, value);
+    for (const auto& [key, value] : config) testsupport::DataFolder::SetRemote(key, value);
     GameSession::Options o;
     o.AssetsDir = CASHPRESS_SOURCE_ASSETS;
+    if (!layouts.empty()) {
+      const fs::path assets = Folder.Dir / "assets";
+      fs::copy(CASHPRESS_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+      for (const auto& [number, text] : layouts) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level_%02d.json", number);
+        std::ofstream(assets / "levels" / name) << text;
+      }
+      o.AssetsDir = assets.string();
+    }
     o.ShowLoadingScene = false;
     Session = std::make_unique<GameSession>(o);
     EXPECT_TRUE(Session->Start());
     Run(0.2f);
   }
-  ~PlayedGame() {
-    Session.reset();
-    engine::RemoteConfigStore::Instance().Clear();
-    engine::KeyValueStore::Instance().Close();
-    fs::remove_all(Dir);
-  }
+  ~PlayedGame() { Session.reset(); }
 
   GameManager* Gm() const { return Session->Game(); }
   Player* Runner() const { return Gm()->PlayerManager->CurrentPlayer; }
@@ -101,7 +122,8 @@ struct PlayedGame {
     }
     return false;
   }
-  // The level as the debug options set it: saved, then back to the main menu.
+  // The level as the debug options set it: saved, then back to the main menu
+  // (level 2 asks for a review there, which covers the menu).
   void GoToLevel(int level) {
     Gm()->PlayerManager->SetLevelData(level);
     Gm()->ResetToMainMenu();
@@ -193,14 +215,14 @@ TEST(PlayFaults, ABestResultOnTheOnlyMilestoneShowsItsMessageAndItsBurst) {
   for (const std::string& line : log.Errors()) EXPECT_EQ(line.find("prefab"), std::string::npos) << line;
 }
 
-// Level 18 has three milestones; its second play (as the recurring order
-// replays it) makes three visits again and completes with none pending.
+// A level of three milestones, played again (as the recurring order replays
+// levels), makes three visits again and completes with none pending.
 TEST(PlayFaults, ALevelOfThreeMilestonesMakesThreeVisitsOnEveryPlay) {
-  PlayedGame g;
+  PlayedGame g(Config{}, {}, Layouts{{4, THREE_STOPS}});
   int visits = 0;
   auto counting = g.Gm()->OnMiniGameStarted.Subscribe([&visits] { ++visits; });
-  for (int play = 1; play <= 2; ++play) {
-    g.GoToLevel(18);
+  for (int play = 1; play <= 3; ++play) {
+    g.GoToLevel(4);
     ASSERT_EQ(g.Gm()->LevelManager->GetActivatedLevel()->Milestones.size(), 3u);
     visits = 0;
     const int completed = g.Session->LevelsCompleted();
@@ -212,11 +234,12 @@ TEST(PlayFaults, ALevelOfThreeMilestonesMakesThreeVisitsOnEveryPlay) {
   }
 }
 
-// Levels 6 and 12 lay a forward trampoline just before a milestone: the jump
-// lands in the stop, and the stop holds until the visit ends.
+// A forward trampoline just before a milestone: the jump carries the runner
+// into the stop, and the stop holds until the visit ends.
 TEST(PlayFaults, AJumpIntoAMilestoneStopsTheRunnerForTheWholeVisit) {
-  for (int level : {6, 12}) {
-    PlayedGame g;
+  {
+    const int level = 4;
+    PlayedGame g(Config{}, {}, Layouts{{level, JUMP_INTO_A_STOP}});
     g.GoToLevel(level);
     g.Play();
     Player* runner = g.Runner();
@@ -253,8 +276,8 @@ TEST(PlayFaults, ARestartDuringAJumpOrTheLevelEndStopLeavesTheRunnerAtTheStart) 
       {"JustAfterTheLevelEndStop", [](Player& p) { return p.HasInteractedLevelEnd(); }},
   };
   for (const Case& c : cases) {
-    PlayedGame g;
-    g.GoToLevel(6);
+    PlayedGame g(Config{}, {}, Layouts{{4, JUMP_INTO_A_STOP}});
+    g.GoToLevel(4);
     g.Play();
     Player* runner = g.Runner();
     ASSERT_TRUE(g.RunUntil([&] { return c.When(*runner); }, 240.0f, [&] { g.SteerTo(-2.3f); })) << c.Name;
@@ -279,26 +302,28 @@ TEST(PlayFaults, TheMachineRebuiltAtTheStartPlaysNoBreakEffects) {
 // Free gates are unlocked again by every reset; each counts once per play of
 // its own level, whichever level is active when a rewarded success resets them all.
 TEST(PlayFaults, AFreeGateCountsOnceForItsOwnLevel) {
-  PlayedGame g;
-  g.GoToLevel(6);  // one free gate
-  g.GoToLevel(2);  // one free gate, the level played
+  PlayedGame g(Config{}, {}, Layouts{{1, NO_FREE_GATE}, {2, ONE_FREE_GATE}, {3, ONE_FREE_GATE}});
+  g.GoToLevel(3);
+  g.GoToLevel(2);  // the level played
   Level* active = g.Gm()->LevelManager->GetActivatedLevel();
   ASSERT_EQ(active->UnlockedGateCount, 1);
   g.Gm()->AdsManager->OnRewardedSuccess.Raise();
   g.Gm()->AdsManager->OnRewardedSuccess.Raise();
   EXPECT_EQ(active->UnlockedGateCount, 1);
-  g.GoToLevel(1);  // no free gate
+  g.GoToLevel(1);
   g.Gm()->AdsManager->OnRewardedSuccess.Raise();
   EXPECT_EQ(g.Gm()->LevelManager->GetActivatedLevel()->UnlockedGateCount, 0);
 }
 
 // Amounts past the int range stop at its end instead of wrapping negative.
 TEST(PlayFaults, AmountsBeyondTheIntRangeSaturate) {
-  PlayedGame g(Config{{"GateBaseMultiplierListV24", "1e30"}});
+  PlayedGame g(Config{}, {}, Layouts{{1, NO_FREE_GATE}});
   std::vector<Door*> doors;
   g.Gm()->LevelManager->GetActivatedLevel()->GetNode()->GetComponentsInChildren(doors, true);
   ASSERT_FALSE(doors.empty());
   Door* door = doors.front();
+  door->GateHardnessLevel = 1.0e30f;  // a gate set far too hard
+  door->ResetForReUse();
   EXPECT_EQ(door->DefaultHealth, INT_MAX);
   door->ActivateDoublePress();
   EXPECT_EQ(door->DefaultHealth, INT_MAX);

@@ -138,6 +138,11 @@ struct GameOptions {
   // option does it (the saved level number set, back to the main menu, which
   // activates that level's own layout).
   std::optional<int> LevelNumber;
+  // The running game's commit path (GameSession turns it on): a frame's saves go
+  // out in one commit at its end and the analytics lines follow it. Off, every
+  // write is its own commit and every line reaches the file at once, which is
+  // what most tests read back.
+  bool FrameCommits = false;
   // The screen the UI is laid out on; no window is ever opened. The headless
   // app's is the reference canvas.
   glm::vec2 ScreenSize{engine::Canvas::REFERENCE_WIDTH, engine::Canvas::REFERENCE_HEIGHT};
@@ -149,6 +154,13 @@ class TestGame {
  public:
   TestGame() = default;
   explicit TestGame(GameOptions options) : Options(std::move(options)) {}
+  ~TestGame() {
+    Scene.reset();
+    if (mFrameCommits) {
+      engine::KeyValueStore::Instance().SetFrameCommits(false);
+      engine::AnalyticsSink::Instance().SetHoldLines(false);
+    }
+  }
   TestGame(const TestGame&) = delete;
   TestGame& operator=(const TestGame&) = delete;
 
@@ -181,6 +193,11 @@ class TestGame {
   // The same in a scene the test owns (a fixture member).
   GameManager* LaunchIn(engine::Scene& scene) {
     if (!mLoaded) Load();
+    if (Options.FrameCommits && !mFrameCommits) {
+      mFrameCommits = true;
+      engine::KeyValueStore::Instance().SetFrameCommits(true);
+      engine::AnalyticsSink::Instance().SetHoldLines(true);
+    }
     mActive = &scene;
     Build(scene);
     if (Options.BeforeStartup) Options.BeforeStartup(*this);
@@ -215,6 +232,8 @@ class TestGame {
       if (Options.BeforeStartup) Options.BeforeStartup(*this);
       Startup();
     }
+    engine::KeyValueStore::Instance().CommitFrame();
+    engine::AnalyticsSink::Instance().FlushLines();
   }
   // Whole frames for the given time.
   void Run(float seconds) {
@@ -252,6 +271,7 @@ class TestGame {
 
   engine::SceneDefinition mDefinition;
   engine::Scene* mActive = nullptr;
+  bool mFrameCommits = false;
   bool mLoaded = false;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
@@ -97,6 +98,30 @@ TEST(LayoutCheck, JudgesOverlapsAndCoversAsAPlayerSeesThem) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(check.Evaluate(), expected) << c.What;
   }
+}
+
+TEST(LayoutCheck, WorldLabelsKeepOnlyWhatNearerMeshesLeaveInSight) {
+  // A 100x100 frame whose left half holds a wall 5 units away, the right half nothing.
+  const glm::ivec2 size(100, 100);
+  const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.5f, 200.0f);
+  const glm::vec4 wall = projection * glm::vec4(0.0f, 0.0f, -5.0f, 1.0f);
+  const float wallDepth = wall.z / wall.w * 0.5f + 0.5f;
+  std::vector<float> depth(100 * 100, 1.0f);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 50; ++x) depth[static_cast<std::size_t>(y * 100 + x)] = wallDepth;
+  LayoutCheck check;
+  check.Begin({100.0f, 100.0f});
+  check.AddText(WorldText("behind", R(10, 10, 30, 10), 20.0f));     // wholly behind the wall
+  check.AddText(WorldText("onWall", R(10, 30, 30, 10), 4.8f));      // printed on the wall's face
+  check.AddText(WorldText("straddles", R(30, 60, 40, 10), 20.0f));  // half behind it
+  check.AddText(UiText("hud", R(10, 80, 30, 10), 1));               // the UI is never hidden
+  check.Occlude(depth, size, glm::inverse(projection));
+  std::vector<std::string> names;
+  for (const auto& t : check.Texts()) names.push_back(t.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"onWall", "straddles", "hud"}));
+  const auto& straddles = check.Texts()[1];
+  EXPECT_GE(straddles.Rect.Min.x, 50.0f) << "only the part right of the wall is left";
+  EXPECT_LE(straddles.Rect.Max.x, 70.5f);
 }
 
 namespace {
