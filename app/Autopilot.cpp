@@ -236,6 +236,11 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
     }
     if (Press(ui, path)) return true;
   }
+  // While a full-screen advertisement plays, nothing under it can be pressed.
+  static const std::string FULL_SCREEN[] = {std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED,
+                                            std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::INTERSTITIAL};
+  for (const std::string& path : FULL_SCREEN)
+    if (ui.IsVisible(path)) return false;
   if (!gm.UIManager) return false;
   const std::vector<UIPanel*>& panels = gm.UIManager->UIPanels;
 

@@ -282,7 +282,8 @@ void GunAim::Prepare(const Milestone& milestone) {
   // comes down on the area's floor (the cells' outline) and on no blocked cell;
   // beside the area it is a miss.
   const float half = 0.5f * CELL;
-  const float box = BankrollObject::LANDING_BOX_HALF;
+  // The physics sweeps the box with its collision margin around it.
+  const float box = BankrollObject::LANDING_BOX_HALF + CAST_MARGIN;
   glm::vec2 lo(1e9f), hi(-1e9f);
   for (const engine::Node* cell : milestone.AreaObstacles) {
     if (!cell) continue;
@@ -295,7 +296,7 @@ void GunAim::Prepare(const Milestone& milestone) {
     return;
   }
   mStartZ = lo.y - TargetPlaceObject::GRID_Z;
-  constexpr float MARGIN = 0.03f;  // keeps clear of a bound that a snap could tip either way
+  constexpr float MARGIN = 0.005f;  // keeps clear of a bound that a snap could tip either way
   for (int r = 0; r < ROWS; ++r) {
     const float z = std::round(mStartZ / TargetPlaceObject::GRID_Z + static_cast<float>(r)) * TargetPlaceObject::GRID_Z;
     for (int c = 0; c < COLUMNS; ++c) {

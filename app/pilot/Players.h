@@ -53,7 +53,8 @@ class GunAim {
  private:
   static constexpr int COLUMNS = 17;  // places across: -8..8 steps of 0.78
   static constexpr int ROWS = 40;     // places along: steps of 0.64 from the area's start
-  static constexpr float CELL = 1.28f;  // an area cell, across and along
+  static constexpr float CELL = 1.28f;         // an area cell, across and along
+  static constexpr float CAST_MARGIN = 0.04f;  // the physics' margin around a swept box
   void Prepare(const Milestone& milestone);
   int Row(float z) const;
   static int Column(float x);
