@@ -50,7 +50,14 @@ void FirebaseManager::Start() {
   if (mSetUp) return;
   mSetUp = true;
   // Check and fix the SDK's dependencies off the main thread; Update takes the answer.
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads (an async task would never start): the answer is ready at once.
+  std::promise<std::string> answer;
+  answer.set_value(ConfiguredStatus());
+  mDependencyCheck = answer.get_future();
+#else
   mDependencyCheck = std::async(std::launch::async, [status = ConfiguredStatus()] { return status; });
+#endif
   mImpressionSubscription = GetScene()->GetSystem<engine::LocalAdNetwork>().OnImpression.Subscribe(
       [this](const engine::AdImpression& impression) { OnAdImpression(impression); });
 }
