@@ -133,14 +133,15 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps) {
     const bool transparentMaterial = ps.RenderMaterial && ps.RenderMaterial->Transparent;
     for (const Particle& p : particles) {
       const glm::vec3 pos = ps.WorldPosition(p);
-      if (!Visible(pos, p.Size)) continue;
-      glm::mat4 m(rot * p.Size);
+      const float size = ps.SizeOf(p);
+      if (!Visible(pos, size)) continue;
+      glm::mat4 m(rot * size);
       m[3] = glm::vec4(pos, 1.0f);
-      const glm::vec4 color = p.Color * tint;
+      const glm::vec4 color = ps.ColorOf(p) * tint;
       const MeshInstance inst = MakeInstance(m, color, 0.15f, ps.RenderMaterial);
-      const int slot = SlotFor(ps.Mesh, pos, p.Size);
+      const int slot = SlotFor(ps.Mesh, pos, size);
       if (transparentMaterial || color.w < 0.999f)
-        mMeshPass.AddTransparent(slot, inst, glm::dot(pos - mView.CameraPosition, mView.CameraForward), p.Size);
+        mMeshPass.AddTransparent(slot, inst, glm::dot(pos - mView.CameraPosition, mView.CameraForward), size);
       else
         mMeshPass.AddOpaque(slot, inst);
     }
@@ -149,13 +150,14 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps) {
   const float paper = ps.Gravity > 0.0f ? 1.0f : 0.0f;
   for (const Particle& p : particles) {
     const glm::vec3 pos = ps.WorldPosition(p);
-    if (!Visible(pos, p.Size)) continue;
+    const float size = ps.SizeOf(p);
+    if (!Visible(pos, size)) continue;
     const float seed = ParticleSeed(p);
     const float spinRate = (2.0f + seed * 5.0f) * (seed > 0.5f ? 1.0f : -1.0f);
     BillboardInstance b;
     b.Position = pos;
-    b.Size = p.Size;
-    b.Color = p.Color * tint;
+    b.Size = size;
+    b.Color = ps.ColorOf(p) * tint;
     b.Params = glm::vec4(seed * 6.2832f + p.Age * spinRate, seed * 6.2832f + p.Age * (6.0f + seed * 6.0f), paper, 0.0f);
     mParticles.Add(b);
   }

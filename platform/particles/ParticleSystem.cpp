@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Scene.h"
 
@@ -27,43 +28,61 @@ glm::vec3 RandomDirection(Random& rng) {
   return {r * std::cos(a), r * std::sin(a), z};
 }
 
-// Start position and unit direction in the node's local space.
-void SampleShape(const ParticleShape& shape, Random& rng, glm::vec3& pos, glm::vec3& dir) {
-  switch (shape.Type) {
-    case ParticleShapeType::Point:
-      pos = glm::vec3(0.0f);
-      dir = RandomDirection(rng);
-      return;
-    case ParticleShapeType::Sphere: {
-      dir = RandomDirection(rng);
-      // Cube root keeps the density even through the volume.
-      pos = dir * (std::cbrt(rng.Value()) * std::max(shape.Radius, 0.0f));
-      return;
+// Start position and unit direction in the node's local space. What depends
+// only on the shape is worked out once per batch; the random draws and the
+// arithmetic per particle are the same as ever, so a seed replays the same run.
+class ShapeSampler {
+ public:
+  explicit ShapeSampler(const ParticleShape& shape)
+      : mType(shape.Type),
+        mRadius(std::max(shape.Radius, 0.0f)),
+        mMaxTilt(glm::radians(std::clamp(shape.Angle, 0.0f, 90.0f))),
+        mBoxSize(shape.BoxSize) {}
+
+  void Sample(Random& rng, glm::vec3& pos, glm::vec3& dir) const {
+    switch (mType) {
+      case ParticleShapeType::Point:
+        pos = glm::vec3(0.0f);
+        dir = RandomDirection(rng);
+        return;
+      case ParticleShapeType::Sphere: {
+        dir = RandomDirection(rng);
+        // Cube root keeps the density even through the volume.
+        pos = dir * (std::cbrt(rng.Value()) * mRadius);
+        return;
+      }
+      case ParticleShapeType::Cone: {
+        const float fraction = std::sqrt(rng.Value());  // uniform over the base disc
+        const float a = rng.Range(0.0f, glm::two_pi<float>());
+        const float radius = mRadius * fraction;
+        const float ca = std::cos(a);
+        const float sa = std::sin(a);
+        pos = glm::vec3(ca * radius, 0.0f, sa * radius);
+        // Particles from the rim leave at the full angle, those from the centre straight up.
+        const float tilt = mMaxTilt * fraction;
+        const float st = std::sin(tilt);
+        dir = glm::vec3(ca * st, std::cos(tilt), sa * st);
+        return;
+      }
+      case ParticleShapeType::Box: {
+        const float x = rng.Range(-0.5f, 0.5f);
+        const float y = rng.Range(-0.5f, 0.5f);
+        const float z = rng.Range(-0.5f, 0.5f);
+        pos = glm::vec3(x, y, z) * mBoxSize;
+        dir = glm::vec3(0.0f, 1.0f, 0.0f);
+        return;
+      }
     }
-    case ParticleShapeType::Cone: {
-      const float fraction = std::sqrt(rng.Value());  // uniform over the base disc
-      const float a = rng.Range(0.0f, glm::two_pi<float>());
-      const float radius = std::max(shape.Radius, 0.0f) * fraction;
-      const float ca = std::cos(a);
-      const float sa = std::sin(a);
-      pos = glm::vec3(ca * radius, 0.0f, sa * radius);
-      // Particles from the rim leave at the full angle, those from the centre straight up.
-      const float tilt = glm::radians(std::clamp(shape.Angle, 0.0f, 90.0f)) * fraction;
-      dir = glm::vec3(ca * std::sin(tilt), std::cos(tilt), sa * std::sin(tilt));
-      return;
-    }
-    case ParticleShapeType::Box: {
-      const float x = rng.Range(-0.5f, 0.5f);
-      const float y = rng.Range(-0.5f, 0.5f);
-      const float z = rng.Range(-0.5f, 0.5f);
-      pos = glm::vec3(x, y, z) * shape.BoxSize;
-      dir = glm::vec3(0.0f, 1.0f, 0.0f);
-      return;
-    }
+    pos = glm::vec3(0.0f);
+    dir = glm::vec3(0.0f, 1.0f, 0.0f);
   }
-  pos = glm::vec3(0.0f);
-  dir = glm::vec3(0.0f, 1.0f, 0.0f);
-}
+
+ private:
+  ParticleShapeType mType;
+  float mRadius;
+  float mMaxTilt;
+  glm::vec3 mBoxSize;
+};
 
 }  // namespace
 
@@ -127,29 +146,34 @@ void ParticleSystem::Reserve() {
 void ParticleSystem::Emit(int count) {
   if (count <= 0 || !GetScene()) return;
   Reserve();
-  Random& rng = GetScene()->Rng();
-  for (int i = 0; i < count; ++i) EmitOne(rng);
+  EmitBatch(count, GetScene()->Rng());
 }
 
-void ParticleSystem::EmitOne(Random& rng) {
-  if (static_cast<int>(mParticles.size()) >= MaxParticles) return;
-  glm::vec3 pos, dir;
-  SampleShape(Shape, rng, pos, dir);
-  Particle p;
-  p.Lifetime = StartLifetime.Sample(rng);
-  const float speed = StartSpeed.Sample(rng);
-  p.StartSize = StartSize.Sample(rng);
-  if (SimulationSpace == ParticleSimulationSpace::World) {
-    p.Position = GetNode()->TransformPoint(pos);
-    p.Velocity = GetNode()->TransformDirection(dir) * speed;
-  } else {
-    p.Position = pos;
-    p.Velocity = dir * speed;
+void ParticleSystem::EmitBatch(int count, Random& rng) {
+  const int room = MaxParticles - static_cast<int>(mParticles.size());
+  const int n = std::min(count, room);
+  if (n <= 0) return;
+  const ShapeSampler shape(Shape);
+  const bool world = SimulationSpace == ParticleSimulationSpace::World;
+  // The node does not move within a batch: one look at its transform serves all.
+  const glm::mat4 toWorld = world ? GetNode()->LocalToWorld() : glm::mat4(1.0f);
+  const glm::quat rotation = world ? GetNode()->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  for (int i = 0; i < n; ++i) {
+    glm::vec3 pos, dir;
+    shape.Sample(rng, pos, dir);
+    Particle& p = mParticles.emplace_back();
+    p.Lifetime = StartLifetime.Sample(rng);
+    const float speed = StartSpeed.Sample(rng);
+    p.StartSize = StartSize.Sample(rng);
+    if (world) {
+      p.Position = glm::vec3(toWorld * glm::vec4(pos, 1.0f));
+      p.Velocity = (rotation * dir) * speed;
+    } else {
+      p.Position = pos;
+      p.Velocity = dir * speed;
+    }
+    p.StartColor = StartColor;
   }
-  p.StartColor = StartColor;
-  p.Color = StartColor * ColorOverLifetime.Evaluate(0.0f);
-  p.Size = p.StartSize * SizeOverLifetime.Evaluate(0.0f);
-  mParticles.push_back(p);
 }
 
 void ParticleSystem::AgeParticles(float dt) {
@@ -158,6 +182,7 @@ void ParticleSystem::AgeParticles(float dt) {
   if (Gravity != 0.0f && SimulationSpace == ParticleSimulationSpace::Local)
     gravity = glm::inverse(GetNode()->Rotation()) * gravity;
   const glm::vec3 dv = gravity * dt;
+  // Only age and motion: colour and size are read from the age when drawn.
   for (std::size_t i = 0; i < mParticles.size();) {
     Particle& p = mParticles[i];
     p.Age += dt;
@@ -168,9 +193,6 @@ void ParticleSystem::AgeParticles(float dt) {
     }
     p.Velocity += dv;
     p.Position += p.Velocity * dt;
-    const float t = p.NormalizedAge();
-    p.Color = p.StartColor * ColorOverLifetime.Evaluate(t);
-    p.Size = p.StartSize * SizeOverLifetime.Evaluate(t);
     ++i;
   }
 }
@@ -194,7 +216,7 @@ void ParticleSystem::AdvanceEmission(float dt) {
       if (b.Time >= from && b.Time < to && b.Count > 0) whole += b.Count;
     const double room = static_cast<double>(MaxParticles) - static_cast<double>(mParticles.size());
     const int n = static_cast<int>(std::clamp(whole, 0.0, std::max(room, 0.0)));
-    for (int i = 0; i < n; ++i) EmitOne(rng);
+    EmitBatch(n, rng);
     mTime = to;
     if (mTime >= cycle) {
       if (Looping)

@@ -1,7 +1,8 @@
 #pragma once
 // A particle effect, simulated headless. The game sets it up and plays, stops and
 // recolours it; the desktop renderer reads Particles() each frame and draws them
-// (camera-facing quads, or one primitive mesh per particle in Mesh mode).
+// (camera-facing quads, or one primitive mesh per particle in Mesh mode), asking
+// ColorOf and SizeOf for what the over-lifetime settings make of each one.
 //
 // Playback. Play() starts the emission clock at 0; the effect emits RateOverTime
 // particles per second and fires its Bursts as the clock passes their times. A
@@ -21,6 +22,11 @@
 // Memory. Live particles sit in one flat array reserved to MaxParticles when the
 // effect first plays or emits; dead ones are swapped out. After that nothing is
 // allocated, however often the effect plays.
+//
+// Cost. A frame only ages and moves the particles; colour and size over
+// lifetime are evaluated when read (ColorOf, SizeOf), with the settings as they
+// are then. The game changes them only on an effect it has just taken from its
+// pool, before it plays, so what is drawn is what a per-frame evaluation gave.
 #include <span>
 #include <vector>
 
@@ -67,7 +73,7 @@ class ParticleSystem : public Component {
   // --- shape ---
   ParticleShape Shape;
 
-  // --- over lifetime (empty: no change) ---
+  // --- over lifetime (empty: no change; read when drawn, see ColorOf) ---
   Gradient ColorOverLifetime;
   ParticleCurve SizeOverLifetime;
 
@@ -103,6 +109,10 @@ class ParticleSystem : public Component {
   std::span<const Particle> Particles() const { return {mParticles.data(), mParticles.size()}; }
   // A particle's position in the world, whatever the simulation space.
   glm::vec3 WorldPosition(const Particle& p) const;
+  // Its colour and size now: the start values times the over-lifetime settings
+  // at its age (a newborn one reads the settings' start).
+  glm::vec4 ColorOf(const Particle& p) const { return p.StartColor * ColorOverLifetime.Evaluate(LifetimeFraction(p)); }
+  float SizeOf(const Particle& p) const { return p.StartSize * SizeOverLifetime.Evaluate(LifetimeFraction(p)); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -114,7 +124,10 @@ class ParticleSystem : public Component {
   void Reserve();
   void AgeParticles(float dt);
   void AdvanceEmission(float dt);
-  void EmitOne(Random& rng);
+  // Emits up to count particles (bounded by MaxParticles), reading the node's
+  // transform once for the whole batch.
+  void EmitBatch(int count, Random& rng);
+  static float LifetimeFraction(const Particle& p) { return p.Age > 0.0f ? p.Age / p.Lifetime : 0.0f; }
   float CycleLength() const { return Duration < MIN_DURATION ? MIN_DURATION : Duration; }
 
   std::vector<Particle> mParticles;

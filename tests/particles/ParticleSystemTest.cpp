@@ -196,15 +196,15 @@ TEST(ParticleSystem, ColourAndSizeOverLifetimeScaleTheStartValues) {
   ps->SizeOverLifetime.SetKeys({{0.0f, 1.0f}, {1.0f, 0.0f}});
   ps->Emit(1);
   ASSERT_EQ(ps->ParticleCount(), 1);
-  EXPECT_TRUE(Near(ps->Particles()[0].Color, {1.0f, 0.5f, 0.0f, 1.0f}));
+  EXPECT_TRUE(Near(ps->ColorOf(ps->Particles()[0]), {1.0f, 0.5f, 0.0f, 1.0f}));
   ps->Simulate(0.5f);
-  EXPECT_TRUE(Near(ps->Particles()[0].Color, {0.5f, 0.25f, 0.0f, 0.5f}));
-  EXPECT_NEAR(ps->Particles()[0].Size, 1.0f, 1e-5f);
+  EXPECT_TRUE(Near(ps->ColorOf(ps->Particles()[0]), {0.5f, 0.25f, 0.0f, 0.5f}));
+  EXPECT_NEAR(ps->SizeOf(ps->Particles()[0]), 1.0f, 1e-5f);
   // A recolour changes what is emitted next, not the particles already flying.
   ps->StartColor = {0.0f, 0.0f, 1.0f, 1.0f};
   ps->Emit(1);
-  EXPECT_TRUE(Near(ps->Particles()[0].Color, {0.5f, 0.25f, 0.0f, 0.5f}));
-  EXPECT_TRUE(Near(ps->Particles()[1].Color, {0.0f, 0.0f, 1.0f, 1.0f}));
+  EXPECT_TRUE(Near(ps->ColorOf(ps->Particles()[0]), {0.5f, 0.25f, 0.0f, 0.5f}));
+  EXPECT_TRUE(Near(ps->ColorOf(ps->Particles()[1]), {0.0f, 0.0f, 1.0f, 1.0f}));
 }
 
 TEST(Gradient, EvaluatesSortedKeysHoldingBeyondTheEnds) {
