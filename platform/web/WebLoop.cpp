@@ -42,7 +42,7 @@ constexpr double RESOLUTION_STEP = 0.75;
 constexpr int FRAMES_PER_MEASURE = 30;
 // An autoplayed page plays the fixed step in real time however slowly it draws,
 // stepping the game several times between two pictures (at most this many).
-constexpr int MAX_STEPS_PER_FRAME = 8;
+constexpr int MAX_STEPS_PER_FRAME = 60;
 // A panel chain that never returns to the main menu must not hold an autoplayed run.
 constexpr double MAX_PANEL_SECONDS = 120.0;
 
@@ -205,7 +205,8 @@ void Frame(void* arg) {
   // A device that cannot keep up draws fewer pixels rather than fewer frames.
   if (++g.MeasuredFrames == FRAMES_PER_MEASURE) {
     const double perFrame = (now - g.MeasureStart) / FRAMES_PER_MEASURE;
-    if (g.MeasureStart > 0.0 && perFrame > SLOW_FRAME_SECONDS && g.ResolutionScale > 0.3) {
+    const bool atFloor = g.Drawable.y <= g.CssSize.y;  // one pixel per point already
+    if (g.MeasureStart > 0.0 && perFrame > SLOW_FRAME_SECONDS && !atFloor) {
       g.ResolutionScale *= RESOLUTION_STEP;
       spdlog::info("WebLoop : {:.0f} ms a frame; drawing at {:.0f}% resolution", perFrame * 1000.0,
                    g.ResolutionScale * 100.0);
