@@ -9,43 +9,72 @@
 
 #include "config/RemoteConfigManager.h"
 #include "core/GameManager.h"
-#include "core/LAYERS.h"
-#include "level/Interactable.h"
-#include "level/Level.h"
+#include "level/Door.h"
+#include "progression/BoosterBase.h"
 #include "level/LevelManager.h"
-#include "machine/IStampableGate.h"
+#include "level/DoublePressGate.h"
+#include "level/Level.h"
 #include "machine/Machine.h"
-#include "machine/SpawnParts.h"
 #include "minigame/Milestone.h"
 #include "minigame/MoneyGun.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/WorldText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/TextGraphic.h"
 #include "platform/ui/UIEventSystem.h"
+#include "progression/IncrementalManager.h"
 #include "runner/Player.h"
+#include "save/IncrementalData.h"
+#include "save/LevelEndIncrementalData.h"
 #include "save/PlayerManager.h"
 #include "scene/GameSession.h"
+#include "services/AdsManager.h"
+#include "ui/ClaimMultiplierUI.h"
+#include "ui/BoosterButton.h"
+#include "ui/BoosterPanel.h"
+#include "ui/CustomButton.h"
+#include "ui/IncrementalButton.h"
+#include "ui/IncrementalPanel.h"
+#include "ui/LevelEndIncrementalButton.h"
+#include "ui/LevelEndIncrementalPanel.h"
+#include "ui/LevelFinishedPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace {
 
 constexpr const char* PLAY = "MainMenu/ButtonPlay";
+constexpr float FRAME = 1.0f / 60.0f;
 // A person takes a moment between looking and pressing again.
 constexpr int COOLDOWN_FRAMES = 30;
 constexpr int IDLE_FRAMES = 6;
 constexpr int MAX_UPGRADES_PER_VISIT = 6;
-// How often a whim says yes to watching an advertisement for more.
-constexpr float CLAIM_CHANCE = 0.4f;
-// How often, with nothing affordable, it watches one for a free upgrade.
-constexpr float REWARDED_UPGRADE_CHANCE = 0.5f;
 // Where the finger rests when it goes down: the lower middle of the screen.
 constexpr glm::vec2 FINGER_HOME{0.5f, 0.3f};
-constexpr std::array<float, 5> LANES{-2.875f, -1.15f, 0.0f, 1.15f, 2.875f};
+
+// The skilled plan: the upgrade that pays itself back soonest (price over the
+// gain per level it brings at the recent reward) is bought first.
+// It saves for the best upgrade when that many levels' rewards bring its price.
+constexpr float SAVE_LEVELS = 3.0f;
+// A watched claim raises every later upgrade price by its rise of the rewarded
+// effect times the base price; over the upgrades still to come that is a cost.
+constexpr float UPGRADES_STILL_TO_BUY = 12.0f;
+constexpr float TYPICAL_BASE_PRICE = 1000.0f;
+// A claim whose advertisement did not come is tried again after a moment
+// (an advertisement loads in about a second), a few times at most.
+constexpr float CLAIM_RETRY_SECONDS = 1.5f;
+// The double press bought with coins when it costs at most this share of a level's reward.
+constexpr float BOOSTER_SHARE_OF_REWARD = 0.25f;
+constexpr int MAX_CLAIM_TRIES = 4;
+
+// The casual player: how often it watches an advertisement for more, takes an
+// offer, and how long it looks at a panel before pressing.
+constexpr float CASUAL_CLAIM_CHANCE = 0.3f;
+constexpr float CASUAL_OFFER_CHANCE = 0.5f;
+constexpr float CASUAL_MAX_DITHER_SECONDS = 2.5f;
+constexpr std::array<float, 5> CASUAL_LANES{-2.875f, -1.15f, 0.0f, 1.15f, 2.875f};
+constexpr std::array<float, 5> CASUAL_LANE_WEIGHTS{1.0f, 2.0f, 4.0f, 2.0f, 1.0f};
+constexpr float CASUAL_GUN_SPEED = 1.2f;  // units per second of its slow sweep
 
 // The path of a UI node from its panel ("Finish/ButtonClaim").
 std::string PathOf(const engine::Node* node) {
@@ -72,76 +101,39 @@ void Controls(const engine::Node* node, std::vector<const engine::Node*>& out) {
   for (const engine::Node* child : node->Children()) Controls(child, out);
 }
 
-// A price as the screen shows it ("$1.5K", "250"); negative when unreadable.
-double ShownPrice(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-  if (i >= text.size()) return -1.0;
-  char* end = nullptr;
-  double v = std::strtod(text.c_str() + i, &end);
-  if (end && *end) {
-    const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(*end)));
-    v *= unit == 'K' ? 1e3 : unit == 'M' ? 1e6 : unit == 'B' ? 1e9 : 1.0;
-  }
-  return v;
-}
-
-// The price label of an upgrade card, when it shows one (a card at its
-// maximum level hides it).
-const engine::TextGraphic* PriceLabel(const engine::Node* node) {
-  if (!node->ActiveSelf()) return nullptr;
-  if (node->Name() == "CostText") return node->GetComponent<engine::TextGraphic>();
-  for (const engine::Node* child : node->Children())
-    if (const engine::TextGraphic* t = PriceLabel(child)) return t;
+const engine::Node* Named(const std::vector<const engine::Node*>& controls, std::string_view want) {
+  for (const engine::Node* c : controls)
+    if (Contains(c->Name(), want) && !IsRewarded(c->Name())) return c;
   return nullptr;
 }
 
-// Whether a person reading the card would press it: it shows a price the
-// balance covers.
-bool Affordable(const engine::Node* card, int coins) {
-  const engine::TextGraphic* label = PriceLabel(card);
-  if (!label) return false;
-  const double price = ShownPrice(label->GetText());
-  return price >= 0.0 && price <= static_cast<double>(coins);
+bool Pressable(const CustomButton* button) {
+  if (!button) return false;
+  const engine::Node* n = button->GetNode();
+  if (!n || !n->ActiveInHierarchy()) return false;
+  const auto* s = n->GetComponent<engine::Selectable>();
+  return s && s->Interactable;
 }
 
-// The value a gate caption promises: "+2" is 2, "-1" is -1, "x1.6" is 1.6; 0 when unreadable.
-float CaptionValue(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && !(text[i] == '+' || text[i] == '-' || std::isdigit(static_cast<unsigned char>(text[i]))))
-    ++i;
-  if (i >= text.size()) return 0.0f;
-  char* end = nullptr;
-  const float v = std::strtof(text.c_str() + i, &end);
-  return end == text.c_str() + i ? 0.0f : v;
+template <typename T>
+T* PanelAs(const GameManager& gm, Panels id) {
+  if (!gm.UIManager) return nullptr;
+  const auto i = static_cast<std::size_t>(id);
+  const std::vector<UIPanel*>& panels = gm.UIManager->UIPanels;
+  return i < panels.size() ? dynamic_cast<T*>(panels[i]) : nullptr;
 }
 
-// The captions a gate shows on its own node tree.
-void Captions(const engine::Node* node, std::vector<const std::string*>& out) {
-  if (!node->ActiveSelf()) return;
-  if (const auto* t = node->GetComponent<engine::WorldText>()) out.push_back(&t->Text());
-  for (const engine::Node* child : node->Children()) Captions(child, out);
-}
-
-// The obstacle volumes below a node (world boxes, x and z extents).
-template <typename Box>
-void Obstacles(const engine::Node* node, std::vector<Box>& out) {
-  if (!node->ActiveSelf()) return;
-  if (node->Layer() == LAYERS::OBSTACLE) {
-    if (const auto* c = node->GetComponent<engine::BoxCollider>(); c && c->Enabled()) {
-      const glm::vec3 centre = node->TransformPoint(c->Center());
-      const glm::vec3 half = c->Size() * 0.5f * node->LossyScale();
-      // A turning blade sweeps its largest extent.
-      const float reach = std::max({half.x, half.y, half.z});
-      out.push_back({centre.x - half.x, centre.x + half.x, centre.z - reach, centre.z + reach});
-    }
-  }
-  for (const engine::Node* child : node->Children()) Obstacles(child, out);
+// Panels that are not a step of the chain between runs.
+bool IsBackground(Panels id) {
+  return id == Panels::Hud || id == Panels::Banner || id == Panels::MessageBroadccast || id == Panels::Incremental ||
+         id == Panels::Booster || id == Panels::KeysPanel || id == Panels::Loading;
 }
 
 }  // namespace
 
-Autopilot::Autopilot(std::uint64_t seed) : mRandom(seed) {}
+Autopilot::Autopilot(std::uint64_t seed, PlayerKind kind) : mKind(kind), mRandom(seed) {
+  mControls.reserve(64);
+}
 
 bool Autopilot::Press(engine::UIEventSystem& ui, const std::string& path) {
   const engine::UIClickResult r = ui.Click(path);
@@ -153,11 +145,21 @@ bool Autopilot::Press(engine::UIEventSystem& ui, const std::string& path) {
   return true;
 }
 
+bool Autopilot::PressNode(engine::UIEventSystem& ui, const engine::Node* node) {
+  return node && Press(ui, PathOf(node));
+}
+
 void Autopilot::Step(GameSession& session) {
   if (!session.InGameScene()) return;
   GameManager* gm = session.Game();
   engine::Scene* scene = session.ActiveScene();
   if (!gm || !scene) return;
+  ++mFrame;
+  mInStep = true;
+  struct StepEnd {
+    bool& Flag;
+    ~StepEnd() { Flag = false; }
+  } stepEnd{mInStep};
   auto& ui = scene->GetSystem<engine::UIEventSystem>();
   Player* player = gm->PlayerManager ? gm->PlayerManager->CurrentPlayer : nullptr;
   mPreviousStage.assign(mStage);
@@ -167,6 +169,13 @@ void Autopilot::Step(GameSession& session) {
     if (player && player->Machine && mStage == "level_end")
       spdlog::info("Autopilot : reached the level end with {} printing slots, {} a stamp, ${:.0f} in the machine",
                    player->Machine->SpawnParts.size(), player->Machine->StartValue, player->Machine->TotalMoney);
+    mPanelSeconds = 0.0f;
+    if (mPreviousStage == "milestone" && mLastMilestone)
+      spdlog::info("Autopilot : left the milestone with {} stacks from {} shots, fill {:.2f}",
+                   mLastMilestone->StackedMoneys.size(), mLastMilestone->MoneyGun ? mLastMilestone->MoneyGun->ShotCount() : 0,
+                   mLastMilestone->GetAreaFillRatio());
+  } else {
+    mPanelSeconds += FRAME;
   }
 
   const bool running = player && (player->CanMoveHorizontal || player->MiniGameActive);
@@ -180,7 +189,7 @@ void Autopilot::Step(GameSession& session) {
     return;
   }
   // Nothing to press yet: look again in a moment rather than every frame.
-  if (!DriveMenus(ui, *gm)) mCooldownFrames = IDLE_FRAMES;
+  if (!DriveMenus(ui, *gm) && mCooldownFrames == 0) mCooldownFrames = IDLE_FRAMES;
 }
 
 void Autopilot::SetStage(std::string_view stage) {
@@ -201,13 +210,13 @@ void Autopilot::UpdateStage(GameManager& gm, const Player* player) {
   for (std::size_t k = panels.size(); k-- > 0;) {
     const auto id = static_cast<Panels>(k);
     if (!panels[k] || !panels[k]->IsShown()) continue;
-    if (id == Panels::Hud || id == Panels::Banner || id == Panels::MessageBroadccast || id == Panels::Incremental ||
-        id == Panels::Booster || id == Panels::KeysPanel)
-      continue;
+    if (IsBackground(id) && id != Panels::Loading) continue;
     SetStage(id == Panels::MainMenu ? std::string_view("main_menu") : ToString(id));
     return;
   }
 }
+
+// --- between runs ----------------------------------------------------------
 
 bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
   // A full-screen advertisement that waits for its viewer: close it once it
@@ -227,97 +236,272 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
     }
     if (Press(ui, path)) return true;
   }
+  // While a full-screen advertisement plays, nothing under it can be pressed.
+  static const std::string FULL_SCREEN[] = {std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED,
+                                            std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::INTERSTITIAL};
+  for (const std::string& path : FULL_SCREEN)
+    if (ui.IsVisible(path)) return false;
   if (!gm.UIManager) return false;
   const std::vector<UIPanel*>& panels = gm.UIManager->UIPanels;
-  auto shown = [&](Panels id) {
-    const auto i = static_cast<std::size_t>(id);
-    return i < panels.size() && panels[i] && panels[i]->IsShown() ? panels[i] : nullptr;
-  };
 
   // The panels of the level-end chain and the offers, topmost first.
   for (std::size_t k = panels.size(); k-- > 0;) {
     UIPanel* panel = panels[k];
     const auto id = static_cast<Panels>(k);
     if (!panel || !panel->IsShown()) continue;
-    if (id == Panels::MainMenu || id == Panels::Hud || id == Panels::Banner || id == Panels::MessageBroadccast ||
-        id == Panels::Incremental || id == Panels::Loading || id == Panels::Booster || id == Panels::KeysPanel)
-      continue;
-    std::vector<const engine::Node*>& controls = mControls;
-    controls.clear();
-    Controls(panel->GetNode(), controls);
-    if (controls.empty()) continue;
-    if (!mClaimDecided) {
-      mWantsClaim = mRandom.Value() < CLAIM_CHANCE;
-      mClaimDecided = true;
+    if (id == Panels::MainMenu || IsBackground(id)) continue;
+    if (mDecidedPanel != static_cast<int>(k)) {
+      // A new panel: decide its whims once.
+      mDecidedPanel = static_cast<int>(k);
+      mPanelYes = mKind == PlayerKind::Skilled ? true : mRandom.Value() < CASUAL_OFFER_CHANCE;
+      mPanelPatience = mRandom.Value() * CASUAL_MAX_DITHER_SECONDS;
+      mPanelSeconds = 0.0f;
+      mUpgradesThisVisit = 0;
+      mClaimDecided = false;
+      mClaimTries = 0;
+      mClaimPressedAt = -1e9f;
     }
-    // Upgrades on the way out come first, then the way on.
-    if (id == Panels::LevelEndIncrementalPanel && mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
-      for (const engine::Node* c : controls) {
-        if (IsRewarded(c->Name()) || !Affordable(c, Coins(gm))) continue;
-        if (Press(ui, PathOf(c))) {
-          ++mUpgradesThisVisit;
-          return true;
-        }
-      }
+    switch (id) {
+      case Panels::Finish: return DriveFinish(ui, gm, *panel);
+      case Panels::LevelEndIncrementalPanel: return DriveLevelEndUpgrades(ui, gm, *panel);
+      case Panels::NewMachineOfferPanel:
+      case Panels::NewPipeOfferPanel:
+      case Panels::KeyChestOfferPanel:
+      case Panels::DoublePressOfferPanel: return DriveOffer(ui, *panel);
+      default: return DriveOtherPanel(ui, *panel);
     }
-    static constexpr std::array<std::string_view, 9> ORDER{"Claim",   "Take", "Get",   "Continue", "NoThanks",
-                                                           "Decline", "Skip", "Close", "Ok"};
-    for (std::string_view want : ORDER) {
-      for (const engine::Node* c : controls) {
-        const std::string& name = c->Name();
-        if (!Contains(name, want)) continue;
-        // Watching an advertisement is a whim; the free way on is always fine.
-        if (IsRewarded(name) || want == "Claim") {
-          if (!mWantsClaim) continue;
-        }
-        if (Press(ui, PathOf(c))) {
-          mUpgradesThisVisit = 0;
-          return true;
-        }
-      }
-    }
-    // A panel the pilot does not understand yet: wait for its controls.
-    return false;
   }
+  if (mDecidedPanel != -1) {
+    mDecidedPanel = -1;
+    mUpgradesThisVisit = 0;
+  }
+  return DriveMainMenu(ui, gm);
+}
 
-  if (!shown(Panels::MainMenu)) return false;
-  mClaimDecided = false;
-  // Spend what the coins allow on the upgrades under the menu, then play.
-  if (UIPanel* upgrades = shown(Panels::Incremental); upgrades && mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
-    std::vector<const engine::Node*>& controls = mControls;
-    controls.clear();
-    Controls(upgrades->GetNode(), controls);
-    const int start = controls.empty() ? 0 : mRandom.Range(0, static_cast<int>(controls.size()));
-    for (std::size_t k = 0; k < controls.size(); ++k) {
-      const engine::Node* c = controls[(static_cast<std::size_t>(start) + k) % controls.size()];
-      if (IsRewarded(c->Name()) || !Affordable(c, Coins(gm))) continue;
-      if (Press(ui, PathOf(c))) {
-        ++mUpgradesThisVisit;
-        return true;
+bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel) {
+  auto* finish = dynamic_cast<LevelFinishedPanel*>(&panel);
+  ClaimMultiplierUI* claim = finish ? finish->ClaimMultiplierUI : nullptr;
+  mControls.clear();
+  Controls(panel.GetNode(), mControls);
+  const bool claimShown = claim && (Pressable(claim->ButtonClaim) || Pressable(claim->ButtonNoThanks));
+  if (!claimShown) {
+    // Without the claim multiplier the way on is Continue (or whatever offers itself).
+    if (const engine::Node* next = Named(mControls, "Continue")) return PressNode(ui, next);
+    return DriveOtherPanel(ui, panel);
+  }
+  if (!mClaimDecided) {
+    // The block's buttons can be tappable before it pops in, while it still
+    // holds the last level's reward: decide once its arrow swings.
+    if (!claim->IsArrowSwinging()) return false;
+    // Decided once per panel: is the multiplied reward worth an advertisement?
+    mClaimDecided = true;
+    const float reward = static_cast<float>(claim->AmountBeforeClaim());
+    if (reward > 0.0f) mRewardEstimate = 0.6f * mRewardEstimate + 0.4f * reward;
+    if (mKind == PlayerKind::Skilled) {
+      float best = 1.0f;
+      for (float v : claim->MultiplierValues()) best = std::max(best, v);
+      // Every claim raises later upgrade prices by the step of the rewarded effect.
+      float rise = 1.0f;
+      if (gm.AdsManager && gm.RemoteConfigManager) {
+        const int level = gm.AdsManager->GetRwdEffectLevel(RwdEffectType::IncrementalStartValue);
+        const float now = level <= 0 ? 1.0f : gm.RemoteConfigManager->GetIncrementalRwdEffectValue(level);
+        rise = gm.RemoteConfigManager->GetIncrementalRwdEffectValue(level + 1) - now;
       }
+      const float cost = std::max(0.0f, rise) * TYPICAL_BASE_PRICE * UPGRADES_STILL_TO_BUY;
+      spdlog::info("Autopilot : a claim would add {:.0f} coins against {:.0f} on later prices", reward * (best - 1.0f),
+                   cost);
+      mPanelYes = reward * (best - 1.0f) > cost;
+    } else {
+      mPanelYes = mRandom.Value() < CASUAL_CLAIM_CHANCE;
     }
-    // Nothing affordable: now and then watch an advertisement for a free one.
-    if (!mRewardedUpgradeDecided) {
-      mRewardedUpgradeDecided = true;
-      if (mRandom.Value() < REWARDED_UPGRADE_CHANCE) {
-        for (std::size_t k = 0; k < controls.size(); ++k) {
-          const engine::Node* c = controls[(static_cast<std::size_t>(start) + k) % controls.size()];
-          if (!IsRewarded(c->Name())) continue;
-          if (Press(ui, PathOf(c))) {
-            ++mUpgradesThisVisit;
-            return true;
-          }
-        }
-      }
+  }
+  const engine::Node* claimButton = Pressable(claim->ButtonClaim) ? claim->ButtonClaim->GetNode() : nullptr;
+  const engine::Node* noThanks = Pressable(claim->ButtonNoThanks) ? claim->ButtonNoThanks->GetNode() : nullptr;
+  if (mPanelYes && claimButton && !claim->IsArrowSwinging()) {
+    // Claim is tappable again with the arrow standing: the advertisement did not
+    // come (none ready yet, or it broke off). The zone it stopped in still holds,
+    // so try again once one has had time to load; after a few tries take the
+    // plain reward rather than wait at this panel for good.
+    if (mClaimTries >= MAX_CLAIM_TRIES) return noThanks && PressNode(ui, noThanks);
+    if (mPanelSeconds - mClaimPressedAt < CLAIM_RETRY_SECONDS) return false;
+    return PressClaim(ui, claimButton);
+  }
+  if (mPanelYes && claimButton) {
+    if (mKind == PlayerKind::Casual) {
+      if (mPanelSeconds < mPanelPatience) return false;
+      return PressClaim(ui, claimButton);
     }
+    // Stop the arrow in the zone that pays most; watch it every frame meanwhile.
+    int bestZone = 0;
+    const std::vector<float>& values = claim->MultiplierValues();
+    for (std::size_t z = 1; z < values.size(); ++z)
+      if (values[z] > values[static_cast<std::size_t>(bestZone)]) bestZone = static_cast<int>(z);
+    if (claim->LastMultiplierIndex() == bestZone) return PressClaim(ui, claimButton);
+    mCooldownFrames = 0;
+    return true;
+  }
+  if (noThanks && (mKind == PlayerKind::Skilled || mPanelSeconds >= mPanelPatience)) return PressNode(ui, noThanks);
+  return false;
+}
+
+bool Autopilot::PressClaim(engine::UIEventSystem& ui, const engine::Node* claimButton) {
+  if (!PressNode(ui, claimButton)) return false;
+  ++mClaimTries;
+  mClaimPressedAt = mPanelSeconds;
+  return true;
+}
+
+bool Autopilot::DriveLevelEndUpgrades(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel) {
+  auto* upgrades = dynamic_cast<LevelEndIncrementalPanel*>(&panel);
+  if (upgrades && mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
+    const UpgradeChoice pick = mKind == PlayerKind::Skilled ? BestUpgrade(gm) : CheapestUpgrade(gm, true);
+    const bool buy = pick.Button && pick.LevelEnd && pick.Price <= Coins(gm) &&
+                     (mKind == PlayerKind::Skilled || mUpgradesThisVisit == 0);
+    if (buy && PressNode(ui, pick.Button)) {
+      ++mUpgradesThisVisit;
+      return true;
+    }
+  }
+  if (upgrades && Pressable(upgrades->ButtonContinue)) return PressNode(ui, upgrades->ButtonContinue->GetNode());
+  return DriveOtherPanel(ui, panel);
+}
+
+bool Autopilot::DriveOffer(engine::UIEventSystem& ui, UIPanel& panel) {
+  mControls.clear();
+  Controls(panel.GetNode(), mControls);
+  // Offers are paid with an advertisement: the skilled player always takes
+  // them, the casual one when it feels like it.
+  if (mKind == PlayerKind::Casual && mPanelSeconds < mPanelPatience) return false;
+  for (const engine::Node* c : mControls)
+    if (Contains(c->Name(), mPanelYes ? "Claim" : "NoThanks")) return PressNode(ui, c);
+  return false;
+}
+
+bool Autopilot::DriveOtherPanel(engine::UIEventSystem& ui, UIPanel& panel) {
+  mControls.clear();
+  Controls(panel.GetNode(), mControls);
+  static constexpr std::array<std::string_view, 8> ORDER{"Continue", "Take", "Get",  "NoThanks",
+                                                         "Decline",  "Skip", "Close", "Ok"};
+  for (std::string_view want : ORDER)
+    if (const engine::Node* c = Named(mControls, want)) return PressNode(ui, c);
+  // A panel the pilot does not understand yet: wait for its controls.
+  return false;
+}
+
+bool Autopilot::DriveMainMenu(engine::UIEventSystem& ui, GameManager& gm) {
+  auto* menu = PanelAs<UIPanel>(gm, Panels::MainMenu);
+  if (!menu || !menu->IsShown()) return false;
+  if (mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
+    const UpgradeChoice pick = mKind == PlayerKind::Skilled ? BestUpgrade(gm) : CheapestUpgrade(gm, false);
+    const bool buy = pick.Button && !pick.LevelEnd && pick.Price <= Coins(gm) &&
+                     (mKind == PlayerKind::Skilled || mUpgradesThisVisit == 0);
+    if (buy && PressNode(ui, pick.Button)) {
+      ++mUpgradesThisVisit;
+      return true;
+    }
+  }
+  if (mKind == PlayerKind::Skilled && !mBoosterTried) {
+    // One try per visit: its advertisement may not come, and Play goes on then.
+    mBoosterTried = true;
+    if (auto* panel = PanelAs<BoosterPanel>(gm, Panels::Booster))
+      for (const BoosterButton* b : panel->BoosterButtonList)
+        if (b && Pressable(b) && WantsBooster(gm, *b) && PressNode(ui, b->GetNode())) return true;
   }
   if (Press(ui, PLAY)) {
     mUpgradesThisVisit = 0;
-    mRewardedUpgradeDecided = false;
+    mBoosterTried = false;
     return true;
   }
   return false;
 }
+
+bool Autopilot::WantsBooster(GameManager& gm, const BoosterButton& button) const {
+  const BoosterBase* booster = button.Booster();
+  if (button.Type != BoosterTypes::DoublePress || !booster || booster->IsRunning()) return false;
+  // A level with a double-press gate starts it for free on the way.
+  const Level* level = gm.LevelManager ? gm.LevelManager->GetActivatedLevel() : nullptr;
+  if (level && level->DoublePressGate && level->DoublePressGate->IsActive) return false;
+  // Doubled stamps pay gates and the level-end walls twice as fast; the gates
+  // and the silo ask more of it, but the walls do not, and they set the end
+  // multiplier (measured: about a quarter more coins a level). For an
+  // advertisement that always pays; for coins, when a small part of a level's reward covers it.
+  if (booster->GetPurchaseState() == -1) return true;
+  return booster->GetPurchaseState() == 1 && booster->GetPrice() <= BOOSTER_SHARE_OF_REWARD * mRewardEstimate &&
+         booster->GetPrice() <= static_cast<float>(Coins(gm));
+}
+
+// --- the upgrade plan --------------------------------------------------------
+
+Autopilot::UpgradeChoice Autopilot::BestUpgrade(GameManager& gm) const {
+  UpgradeChoice best;
+  const float reward = std::max(1.0f, mRewardEstimate);
+  const Player* player = gm.PlayerManager ? gm.PlayerManager->CurrentPlayer : nullptr;
+  const int stampValue = player && player->Machine ? std::max(1, player->Machine->StartValue) : 1;
+  // The quickest to pay back of all, and of those the coins cover now.
+  UpgradeChoice affordable;
+  const int coins = Coins(gm);
+  auto consider = [&](const CustomButton* button, int price, float gainPerLevel, bool levelEnd) {
+    if (!button || price <= 0 || gainPerLevel <= 0.0f) return;
+    const float payback = static_cast<float>(price) / gainPerLevel;
+    if (payback < best.Payback) best = {button->GetNode(), price, payback, levelEnd};
+    if (price <= coins && payback < affordable.Payback) affordable = {button->GetNode(), price, payback, levelEnd};
+  };
+  if (auto* panel = PanelAs<IncrementalPanel>(gm, Panels::Incremental)) {
+    for (const IncrementalButton* b : panel->IncrementalButtonsList) {
+      if (!b || !b->GetData() || b->IsMaxLevel() || !b->GetNode()->ActiveInHierarchy()) continue;
+      const float level = static_cast<float>(std::max(1, b->GetData()->Level));
+      float gain = 0.0f;
+      switch (b->Type) {
+        // The income factor goes from 1 + 0.1 L to 1 + 0.1 (L + 1).
+        case IncrementalTypes::Income: gain = reward * 0.1f / (1.0f + 0.1f * level); break;
+        // Every banknote and every gun stack is worth the press count: one more of L.
+        case IncrementalTypes::PressCount: gain = reward / level; break;
+        // Money in the machine at the start fills the first silo a little.
+        case IncrementalTypes::StartingMoney: gain = reward * 0.05f / level; break;
+        default: break;
+      }
+      consider(b, b->GetCurrentCost(), gain, false);
+    }
+  }
+  if (auto* panel = PanelAs<LevelEndIncrementalPanel>(gm, Panels::LevelEndIncrementalPanel)) {
+    for (const LevelEndIncrementalButton* b : panel->IncrementalButtonsList) {
+      if (!b || !b->GetData() || b->IsMaxLevel()) continue;
+      const float level = static_cast<float>(std::max(1, b->GetData()->Level));
+      float gain = 0.0f;
+      // A stack is worth ten stamps plus the fire power; a shot comes 1 % sooner per fire-rate level.
+      if (b->Type == LevelEndIncrementalTypes::FirePower)
+        gain = reward / (10.0f * static_cast<float>(stampValue) + level);
+      else if (b->Type == LevelEndIncrementalTypes::FireRate)
+        gain = reward * 0.01f / std::max(0.2f, 1.0f - 0.01f * level);
+      consider(b, b->GetCurrentCost(), gain, true);
+    }
+  }
+  // Save for the best one when a few levels bring its price; coins lying idle
+  // otherwise buy the best of what they cover.
+  if (best.Button && best.Price > coins && static_cast<float>(best.Price - coins) > SAVE_LEVELS * reward) return affordable;
+  return best;
+}
+
+Autopilot::UpgradeChoice Autopilot::CheapestUpgrade(GameManager& gm, bool levelEnd) const {
+  UpgradeChoice best;
+  best.Price = 1 << 30;
+  auto consider = [&](const CustomButton* button, int price) {
+    if (button && price > 0 && price < best.Price) best = {button->GetNode(), price, 0.0f, levelEnd};
+  };
+  if (!levelEnd) {
+    if (auto* panel = PanelAs<IncrementalPanel>(gm, Panels::Incremental))
+      for (const IncrementalButton* b : panel->IncrementalButtonsList)
+        if (b && b->GetData() && !b->IsMaxLevel() && b->GetNode()->ActiveInHierarchy())
+          consider(b, b->GetCurrentCost());
+  } else if (auto* panel = PanelAs<LevelEndIncrementalPanel>(gm, Panels::LevelEndIncrementalPanel)) {
+    for (const LevelEndIncrementalButton* b : panel->IncrementalButtonsList)
+      if (b && b->GetData() && !b->IsMaxLevel()) consider(b, b->GetCurrentCost());
+  }
+  if (!best.Button) best.Price = 0;
+  return best;
+}
+
+// --- during a run --------------------------------------------------------------
 
 void Autopilot::HoldFinger(engine::UIEventSystem& ui) {
   mFinger = FINGER_HOME * ui.ScreenSize();
@@ -352,11 +536,12 @@ void Autopilot::DriveRun(engine::UIEventSystem& ui, GameManager& gm, Player& pla
     if (!gun || !gun->Gun) return;
     const float swipe = gm.RemoteConfigManager ? gm.RemoteConfigManager->GetMiniGameSwipeSpeed() : 0.01f;
     if (swipe <= 0.0f) return;
-    const float dx = (GunTarget(player) - gun->Gun->Position().x) / swipe;
+    const float dx = (GunTarget(gm, player) - gun->Gun->Position().x) / swipe;
+    if (std::abs(dx) < 1.0f) return;
     MoveFinger(ui, std::clamp(dx, -MAX_FINGER_SPEED, MAX_FINGER_SPEED));
     return;
   }
-  mGunCell = 0;
+  mGun.Reset();
   if (player.SwipeSpeed <= 0.0f) return;
   const float target = ChooseLane(gm, player);
   const float dx = (target - player.GetTransform()->Position().x) / player.SwipeSpeed;
@@ -365,88 +550,77 @@ void Autopilot::DriveRun(engine::UIEventSystem& ui, GameManager& gm, Player& pla
 }
 
 float Autopilot::ChooseLane(GameManager& gm, const Player& player) {
-  const glm::vec3 at = player.GetTransform()->Position();
-  Level* level = gm.LevelManager ? gm.LevelManager->GetActivatedLevel() : nullptr;
-  if (!level) return at.x;
-
-  // The machine's half width across the track, from its printing slots.
-  float half = 0.6f;
-  if (player.Machine) {
-    for (const SpawnParts* slot : player.Machine->SpawnParts)
-      if (slot) half = std::max(half, std::abs(slot->GetTransform()->Position().x - at.x) + 0.575f);
-  }
-
-  std::array<float, LANES.size()> score{};
-  // Staying put is a little better than moving for nothing.
-  for (std::size_t i = 0; i < LANES.size(); ++i) score[i] = -0.05f * std::abs(LANES[i] - at.x);
-
-  // Gates ahead: drive through the ones whose caption promises more, the
-  // nearest counting most; a locked gate is worth its promise only when the
-  // machine will have paid it by then, which the pilot cannot know: it trusts it.
-  for (Interactable* item : level->GetInteractables()) {
-    auto* gate = dynamic_cast<IStampableGate*>(item);
-    if (!gate || !item->GetNode()->ActiveInHierarchy()) continue;
-    const glm::vec3 p = item->GetTransform()->Position();
-    const float ahead = p.z - at.z;
-    if (ahead < 0.5f || ahead > LOOK_AHEAD + 10.0f) continue;
-    mCaptions.clear();
-    Captions(item->GetNode(), mCaptions);
-    float value = 0.0f;
-    double owed = 0.0;
-    for (const std::string* caption : mCaptions) {
-      const std::string& c = *caption;
-      if (!c.empty() && (c[0] == '+' || c[0] == '-')) value = CaptionValue(c);
-      // "$12 / $30": paid so far and the price.
-      if (const std::size_t slash = c.find(" / "); slash != std::string::npos && !c.empty() && c[0] == '$')
-        owed = std::max(0.0, ShownPrice(c.substr(slash + 3)) - ShownPrice(c.substr(0, slash)));
+  const float x = player.GetTransform()->Position().x;
+  // Called on its own (a test), every call is a fresh look.
+  if (!mInStep) ++mFrame;
+  if (!mTrack.Refresh(gm, player, mFrame)) return x;
+  if (!player.LevelEnd) mLevelEndLaneChosen = false;
+  if (mKind == PlayerKind::Casual) return CasualLane(player);
+  if (player.LevelEnd) {
+    if (!mLevelEndLaneChosen) {
+      mLevelEndLane = std::abs(x) < TrackReader::LEVEL_END_LANE_WIDTH * 0.5f ? 1 : (x < 0.0f ? 0 : 2);
+      mLevelEndLaneChosen = true;
     }
-    if (gate->GetGateType() == GateType::Range) value = 0.0f;
-    // A locked gate is only worth it when the stamps still to come over its
-    // stripes can pay what it still asks.
-    if (!gate->GetCanInteract() && owed > 0.0 && value > 0.0f) {
-      const float stampsLeft = std::max(0.0f, ahead - 0.5f) / std::max(0.1f, player.Speed * player.StampInterval);
-      const float perStamp = player.Machine ? static_cast<float>(player.Machine->StartValue) *
-                                                  static_cast<float>(player.Machine->SpawnParts.size())
-                                            : 1.0f;
-      if (static_cast<double>(stampsLeft * perStamp) < owed) value = 0.0f;
+    mLevelEndLane = pilot::SkilledLevelEndLane(mTrack, mLevelEndLane);
+    return TrackReader::LaneX(mLevelEndLane);
+  }
+  mLaneTarget = pilot::SkilledLane(mTrack, player, mLaneTarget);
+  if (spdlog::should_log(spdlog::level::debug) && mFrame % 20 == 0) {
+    const TrackReader::MachineView& m = mTrack.Machine();
+    spdlog::debug("Autopilot : at x {:.2f} front {:.1f}, {} slots [{:.2f}, {:.2f}], going to {:.2f}", m.X, m.FrontZ,
+                  m.Slots, m.MinDx, m.MaxDx, mLaneTarget);
+    for (const TrackReader::GateInfo& g : mTrack.Gates()) {
+      if (g.Z < m.FrontZ || g.Z > m.FrontZ + 30.0f) continue;
+      float front = 0.0f;
+      const float pay = pilot::PaymentBeforeGate(m, mLaneTarget, g, &front);
+      spdlog::debug("Autopilot :   gate at ({:.1f}, {:.1f}) health {} value {} pay here {:.0f} ({} stamps)", g.X, g.Z,
+                    g.Gate->Health, g.Gate->Value, pay, front);
     }
-    const float width = item->GetNode()->GetComponent<engine::BoxCollider>()
-                            ? item->GetNode()->GetComponent<engine::BoxCollider>()->Size().x
-                            : 4.6f;
-    const float weight = 1.0f / (1.0f + ahead / 10.0f);
-    const float sign = value > 0.0f ? 1.0f : value < 0.0f ? -1.5f : 0.0f;
-    for (std::size_t i = 0; i < LANES.size(); ++i)
-      if (std::abs(LANES[i] - p.x) < width * 0.5f) score[i] += sign * weight * 2.0f;
   }
-
-  // Obstacles ahead: never drive the machine into one.
-  mBoxes.clear();
-  Obstacles(level->GetNode(), mBoxes);
-  for (const ObstacleBox& b : mBoxes) {
-    if (b.MaxZ < at.z - 1.0f || b.MinZ > at.z + LOOK_AHEAD * 0.6f) continue;
-    for (std::size_t i = 0; i < LANES.size(); ++i)
-      if (LANES[i] + half > b.MinX - 0.2f && LANES[i] - half < b.MaxX + 0.2f) score[i] -= 10.0f;
-  }
-
-  std::size_t best = 0;
-  for (std::size_t i = 1; i < LANES.size(); ++i)
-    if (score[i] > score[best]) best = i;
-  return LANES[best];
+  return mLaneTarget;
 }
 
-float Autopilot::GunTarget(const Player& player) {
-  Milestone* milestone = player.ActiveMilestone;
-  if (!milestone) return 0.0f;
-  // The open cells, swept one after the other so the stacks spread out.
-  std::vector<float>& open = mOpenCells;
-  open.clear();
-  for (const engine::Node* cell : milestone->AreaObstacles)
-    if (cell && !cell->ActiveSelf()) open.push_back(cell->Position().x);
-  if (open.empty()) return 0.0f;
-  mGunDwell += 1.0f / 60.0f;
-  if (mGunDwell > 0.8f) {
-    mGunDwell = 0.0f;
-    mGunCell = (mGunCell + 1) % static_cast<int>(open.size());
+float Autopilot::CasualLane(const Player& player) {
+  if (player.LevelEnd) {
+    // One lane on a whim when the level end comes, and it stays there.
+    if (!mLevelEndLaneChosen) {
+      mLevelEndLane = mRandom.Range(0, TrackReader::LEVEL_END_LANES);
+      mLevelEndLaneChosen = true;
+    }
+    return TrackReader::LaneX(mLevelEndLane);
   }
-  return open[static_cast<std::size_t>(mGunCell) % open.size()];
+  mCasualHold -= FRAME;
+  if (mCasualHold <= 0.0f) {
+    // Another lane now and then, the middle ones more often.
+    float total = 0.0f;
+    for (float w : CASUAL_LANE_WEIGHTS) total += w;
+    float pick = mRandom.Value() * total;
+    std::size_t lane = 0;
+    while (lane + 1 < CASUAL_LANES.size() && pick >= CASUAL_LANE_WEIGHTS[lane]) pick -= CASUAL_LANE_WEIGHTS[lane++];
+    mCasualTarget = CASUAL_LANES[lane];
+    mCasualHold = 1.5f + 2.5f * mRandom.Value();
+  }
+  return mCasualTarget;
+}
+
+float Autopilot::GunTarget(GameManager& gm, const Player& player) {
+  (void)gm;
+  Milestone* milestone = player.ActiveMilestone;
+  MoneyGun* gun = player.GetMoneyGun();
+  if (!milestone || !gun) return 0.0f;
+  mLastMilestone = milestone;
+  if (mKind == PlayerKind::Skilled) return mGun.Target(player, *gun, *milestone);
+  // The casual sweep: slowly from side to side over the open cells.
+  float lo = 1e9f, hi = -1e9f;
+  for (const engine::Node* cell : milestone->AreaObstacles) {
+    if (!cell || cell->ActiveSelf()) continue;
+    lo = std::min(lo, cell->Position().x);
+    hi = std::max(hi, cell->Position().x);
+  }
+  if (lo > hi) return 0.0f;
+  mSweepX += mSweepDir * CASUAL_GUN_SPEED * FRAME;
+  if (mSweepX > hi) mSweepDir = -1.0f;
+  if (mSweepX < lo) mSweepDir = 1.0f;
+  mSweepX = std::clamp(mSweepX, lo - 0.1f, hi + 0.1f);
+  return mSweepX;
 }

@@ -1,21 +1,28 @@
 #pragma once
 // Plays the game the way a person would. It looks at what the screen shows (the
-// panels, the gates' captions, where the obstacles and the stacking cells are)
-// and acts only through the UI: it presses controls by their path and steers with
-// one finger held on the screen, moved as pointer events. Its choices that a
-// person would make on a whim (take an offer, watch an advertisement for more)
-// come from its own seeded random source, so a run with a seed repeats exactly.
+// panels, the gates and their prices, the obstacles, the stacking cells) and
+// acts only through the UI: it presses controls by their path and steers with
+// one finger held on the screen, moved as pointer events. Two players are
+// built in: a skilled one that reads the track ahead and plans its upgrades,
+// and a casual one that drifts between lanes and buys on a whim. Every choice
+// a person would make on a whim comes from the pilot's own seeded random
+// source, so a run with a seed and a player repeats exactly.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/pilot/Players.h"
+#include "app/pilot/TrackReader.h"
 #include "platform/core/Random.h"
 
 class GameSession;
 class GameManager;
 class Player;
+class UIPanel;
+class BoosterButton;
+class Milestone;
 namespace engine {
 class UIEventSystem;
 class Node;
@@ -25,14 +32,13 @@ class Autopilot {
  public:
   // Pixels the finger moves at most per frame: a quick, but human, swipe.
   static constexpr float MAX_FINGER_SPEED = 45.0f;
-  // How far ahead (world units) the pilot reads gates and obstacles.
-  static constexpr float LOOK_AHEAD = 22.0f;
 
-  explicit Autopilot(std::uint64_t seed = engine::Random::DEFAULT_SEED);
+  explicit Autopilot(std::uint64_t seed = engine::Random::DEFAULT_SEED, PlayerKind kind = PlayerKind::Skilled);
 
   // Called once per frame after the frame ran; queues the next frame's input.
   void Step(GameSession& session);
 
+  PlayerKind Kind() const { return mKind; }
   int Presses() const { return mPresses; }
   // What the screen shows, in a word: "main_menu", "run", "milestone",
   // "level_end" or the name of the topmost panel of the chain ("Finish", ...).
@@ -41,19 +47,30 @@ class Autopilot {
   // The presses by path, in order (for the report and the tests).
   const std::vector<std::string>& PressLog() const { return mPressLog; }
 
-  // The lane the pilot wants the machine in, from what lies ahead of x, z. Public
-  // so the choice can be tested on a built level without running the game.
+  // The x the pilot wants the machine at, from what lies ahead. Public so the
+  // choice can be tested on a built level without running the game.
   float ChooseLane(GameManager& gm, const Player& player);
 
  private:
   // One press by path; false (and nothing pressed) when the control cannot be
   // pressed right now.
   bool Press(engine::UIEventSystem& ui, const std::string& path);
+  bool PressNode(engine::UIEventSystem& ui, const engine::Node* node);
   // Buttons of the panels between runs; true when one was pressed.
   bool DriveMenus(engine::UIEventSystem& ui, GameManager& gm);
+  bool DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel);
+  // Claim on the finish panel, counting the tries of this showing.
+  bool PressClaim(engine::UIEventSystem& ui, const engine::Node* claimButton);
+  bool DriveLevelEndUpgrades(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel);
+  bool DriveMainMenu(engine::UIEventSystem& ui, GameManager& gm);
+  // Skilled: whether the double press pays on the level about to start.
+  bool WantsBooster(GameManager& gm, const BoosterButton& button) const;
+  bool DriveOffer(engine::UIEventSystem& ui, UIPanel& panel);
+  bool DriveOtherPanel(engine::UIEventSystem& ui, UIPanel& panel);
   // The finger during a run: steering, then the money gun.
   void DriveRun(engine::UIEventSystem& ui, GameManager& gm, Player& player);
-  float GunTarget(const Player& player);
+  float GunTarget(GameManager& gm, const Player& player);
+  float CasualLane(const Player& player);
   void HoldFinger(engine::UIEventSystem& ui);
   void MoveFinger(engine::UIEventSystem& ui, float dx);
   void LiftFinger(engine::UIEventSystem& ui);
@@ -61,19 +78,27 @@ class Autopilot {
   void UpdateStage(GameManager& gm, const Player* player);
   void SetStage(std::string_view stage);
 
-  // An obstacle volume as the pilot sees it from above: its x and z extents.
-  struct ObstacleBox {
-    float MinX, MaxX, MinZ, MaxZ;
+  // --- upgrade planning (skilled) ---
+  struct UpgradeChoice {
+    const engine::Node* Button = nullptr;
+    int Price = 0;
+    float Payback = 1e9f;  // levels until the upgrade has paid for itself
+    bool LevelEnd = false;
   };
+  // The best upgrade there is to buy with coins, over both panels.
+  UpgradeChoice BestUpgrade(GameManager& gm) const;
+  // The cheapest upgrade on either panel (casual).
+  UpgradeChoice CheapestUpgrade(GameManager& gm, bool levelEnd) const;
 
+  PlayerKind mKind;
   engine::Random mRandom;
+  TrackReader mTrack;
+  pilot::GunAim mGun;
+  std::uint64_t mFrame = 0;
+  bool mInStep = false;
   std::string mStage;
   std::string mPreviousStage;
-  // Scratch lists reused every frame, so that looking allocates nothing.
-  std::vector<ObstacleBox> mBoxes;
-  std::vector<const std::string*> mCaptions;
   std::vector<const engine::Node*> mControls;
-  std::vector<float> mOpenCells;
   int mPresses = 0;
   std::vector<std::string> mPressLog;
   int mCooldownFrames = 0;
@@ -81,10 +106,24 @@ class Autopilot {
   glm::vec2 mFinger{0.0f};
   // Choices made once per panel showing, so a whim is not re-rolled each frame.
   int mUpgradesThisVisit = 0;
-  bool mWantsClaim = false;
+  int mDecidedPanel = -1;
+  bool mPanelYes = false;
   bool mClaimDecided = false;
-  bool mRewardedUpgradeDecided = false;
-  // The gun sweeps over the open cells; this picks the cell it goes to next.
-  int mGunCell = 0;
-  float mGunDwell = 0.0f;
+  bool mBoosterTried = false;  // this main-menu visit
+  int mClaimTries = 0;
+  float mClaimPressedAt = -1e9f;  // panel seconds of the last Claim
+  const Milestone* mLastMilestone = nullptr;
+  float mPanelSeconds = 0.0f;   // how long the current panel has been looked at
+  float mPanelPatience = 0.0f;  // casual: when it gets round to pressing
+  // The plain reward of recent levels, for the upgrade plan.
+  float mRewardEstimate = 150.0f;
+  // Steering.
+  float mLaneTarget = 0.0f;
+  int mLevelEndLane = 1;
+  float mCasualTarget = 0.0f;
+  float mCasualHold = 0.0f;
+  bool mLevelEndLaneChosen = false;
+  // The casual gun sweep.
+  float mSweepX = 0.0f;
+  float mSweepDir = 1.0f;
 };

@@ -19,7 +19,10 @@ struct CommandLine {
   std::string ReportFile;
   std::string ScreenshotDir;
   std::string Screenshot;  // window only: save the frame here after --seconds and exit
+  bool CheckLayout = false;  // window only: judge every frame's texts for overlaps
   std::string LogLevel = "info";
+  std::string Player = "skilled";  // the autopilot's player: skilled or casual
+  bool Verbose = false;  // the log on stderr too, at --log-level; otherwise stderr shows warnings only
   double FixedStep = 1.0 / 60.0;
 };
 

@@ -7,15 +7,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/ProgressLine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/desktop/DebugOverlay.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/FrameRenderer.h"
+#include "platform/desktop/LayoutCheck.h"
 #include "platform/desktop/MixerAudioOutput.h"
 #include "platform/desktop/PointerInput.h"
 #include "platform/desktop/RumbleHapticOutput.h"
@@ -106,6 +112,43 @@ engine::UIEventSystem* UiOf(GameSession& session) {
   return s ? s->FindSystem<engine::UIEventSystem>() : nullptr;
 }
 
+// Without a sound device ALSA prints every failed probe straight onto stderr;
+// when nothing could play, the device is not asked for at all.
+bool SoundDeviceLikely() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;  // the user chose
+  std::error_code ec;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    const std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+      return true;
+  }
+  // ALSA lists its cards as " 0 [Name ]: ..."; with none it says "--- no soundcards ---".
+  std::ifstream cards("/proc/asound/cards");
+  for (std::string line; std::getline(cards, line);) {
+    const auto first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line[first] >= '0' && line[first] <= '9') return true;
+  }
+  return false;
+}
+
+// What the layout check saw in one frame, beside its picture: every judged
+// text's rectangle (pixels from the top-left) and the pairs that clash.
+nlohmann::ordered_json LayoutJson(const engine::LayoutCheck& check, const std::vector<engine::LayoutCheck::Pair>& pairs,
+                                  int height) {
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  for (const engine::LayoutCheck::Text& t : check.Texts())
+    texts.push_back({{"name", t.Name},
+                     {"world", t.World},
+                     {"depth", t.Depth},
+                     {"x", t.Rect.Min.x},
+                     {"y", static_cast<float>(height) - t.Rect.Max.y},
+                     {"w", t.Rect.Width()},
+                     {"h", t.Rect.Height()}});
+  nlohmann::ordered_json clashes = nlohmann::ordered_json::array();
+  for (const auto& [a, b] : pairs) clashes.push_back({a, b});
+  return {{"texts", texts}, {"pairs", clashes}};
+}
+
 bool SaveFrame(const engine::FrameRenderer& renderer, const std::string& path, std::vector<std::uint8_t>& pixels) {
   int w = 0, h = 0;
   renderer.ReadPixels(pixels, w, h);
@@ -119,8 +162,7 @@ bool SaveFrame(const engine::FrameRenderer& renderer, const std::string& path, s
 
 }  // namespace
 
-WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
-                            const std::function<int(const GameSession&, double wallSeconds)>& finish) {
+WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, const FinishWindowedRun& finish) {
   WindowedOutcome outcome;
   const bool screenshotRun = !cl.Screenshot.empty();
   // An autoplayed run that saves its stages plays at the fixed step, as fast as
@@ -142,7 +184,9 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
 
   // Sound and rumble come before the session so they outlive every source.
   engine::MixerAudioOutput audio;
-  if (std::string why; audio.Open(why))
+  if (!SoundDeviceLikely())
+    spdlog::info("no sound: no sound device found");
+  else if (std::string why; audio.Open(why))
     engine::AudioOutput::Install(&audio);
   else
     spdlog::info("no sound: {}", why);
@@ -164,21 +208,34 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
   opts.Seed = cl.Seed;
   GameSession session(opts);
   engine::PointerInput pointers;
-  Autopilot pilot(cl.Seed);
+  Autopilot pilot(cl.Seed, ParsePlayerKind(cl.Player).value_or(PlayerKind::Skilled));
   std::string shotStage;
   int stageShotCount = 0;
   double finishedAt = -1.0;
   long long drawCallSum = 0, drawnFrames = 0;
   int drawCallMax = 0;
   std::vector<std::uint8_t> pixels;
+  engine::LayoutCheck layout;
+  std::vector<engine::LayoutCheck::Pair> framePairs, worstPairs;
+  int overlapsMax = 0;
+  std::string worstStage;
+  double worstAt = 0.0;
+  std::map<engine::LayoutCheck::Pair, int> pairFrames;  // every clash seen, by how many frames showed it
+  if (cl.CheckLayout) renderer.SetLayoutCheck(&layout);
 
   const double secondsLimit = cl.Seconds.value_or(screenshotRun ? DEFAULT_SCREENSHOT_SECONDS : 0.0);
   const int levelLimit = screenshotRun ? 0 : cl.Levels.value_or(0);
   const std::string shotFolder = cl.ScreenshotDir.empty() ? cl.DataDir : cl.ScreenshotDir;
 
+  ProgressLine progress(levelLimit, screenshotRun ? std::nullopt : cl.Seconds);
   const auto wallStart = std::chrono::steady_clock::now();
-  if (!session.Start()) {
+  // The loaders log each problem; this prints them once, in its own words.
+  engine::SetConsoleMuted(true);
+  const bool started = session.Start();
+  engine::SetConsoleMuted(false);
+  if (!started) {
     // A broken shipped level: say what is wrong and do not play, as headless does.
+    for (const std::string& p : session.SettingsProblems()) std::cerr << "cashpress: " << p << "\n";
     for (const std::string& p : session.LevelProblems()) std::cerr << "cashpress: " << p << "\n";
     outcome.ExitCode = 2;
     return outcome;
@@ -245,6 +302,8 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
     last = now;
     session.Frame(dt);
     if (cl.Autoplay) pilot.Step(session);
+    progress.Update(session, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+                    !cl.Autoplay || pilot.Stage() == "main_menu");
 
     int targetFps = 60;
     if (const engine::Scene* s = session.ActiveScene()) {
@@ -260,12 +319,26 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
     drawCallSum += renderer.Stats().DrawCalls;
     drawCallMax = std::max(drawCallMax, renderer.Stats().DrawCalls);
     ++drawnFrames;
+    if (cl.CheckLayout) {
+      framePairs = layout.Evaluate();
+      for (const auto& pair : framePairs) ++pairFrames[pair];
+      if (static_cast<int>(framePairs.size()) > overlapsMax) {
+        overlapsMax = static_cast<int>(framePairs.size());
+        worstPairs = framePairs;
+        worstStage = pilot.Stage();
+        worstAt = session.SimulatedSeconds();
+      }
+    }
     if (stageShots && pilot.Stage() != shotStage && !pilot.Stage().empty()) {
       shotStage = pilot.Stage();
-      const std::string path =
-          (std::filesystem::path(cl.ScreenshotDir) / fmt::format("stage_{:02}_{}.png", ++stageShotCount, shotStage))
-              .string();
-      if (SaveFrame(renderer, path, pixels)) spdlog::info("stage screenshot saved to {}", path);
+      const std::filesystem::path path =
+          std::filesystem::path(cl.ScreenshotDir) / fmt::format("stage_{:02}_{}.png", ++stageShotCount, shotStage);
+      if (SaveFrame(renderer, path.string(), pixels)) spdlog::info("stage screenshot saved to {}", path.string());
+      if (cl.CheckLayout) {
+        std::filesystem::path side = path;
+        side.replace_extension(".layout.json");
+        std::ofstream(side) << LayoutJson(layout, framePairs, drawable.y).dump(1) << "\n";
+      }
     }
     if (saveShot) {
       const std::string path = engine::Screenshot::NextPath(shotFolder);
@@ -307,15 +380,29 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
   if (drawnFrames > 0)
     std::cout << "cashpress: " << drawnFrames << " frames drawn, draw calls per frame " << drawCallSum / drawnFrames
               << " on average, " << drawCallMax << " at most\n";
-  const int finished = finish(session, wall);
+  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+  fields["frames_drawn"] = drawnFrames;
+  fields["window_fps"] = wall > 0.0 ? static_cast<double>(drawnFrames) / wall : 0.0;
+  fields["draw_calls_mean"] = drawnFrames > 0 ? static_cast<double>(drawCallSum) / static_cast<double>(drawnFrames) : 0.0;
+  fields["draw_calls_max"] = drawCallMax;
+  if (cl.CheckLayout) {
+    fields["layout_overlaps_max"] = overlapsMax;
+    nlohmann::ordered_json worst = nlohmann::ordered_json::array();
+    for (const auto& [a, b] : worstPairs) worst.push_back({a, b});
+    fields["layout_worst_frame"] = {{"stage", worstStage}, {"simulated_seconds", worstAt}, {"pairs", worst}};
+    nlohmann::ordered_json seen = nlohmann::ordered_json::array();
+    for (const auto& [pair, frames] : pairFrames) seen.push_back({{"texts", {pair.first, pair.second}}, {"frames", frames}});
+    fields["layout_pairs_seen"] = seen;
+    std::cout << "cashpress: layout check: " << overlapsMax << " overlapping or covered texts in the worst frame\n";
+  }
+  const int finished = finish(session, wall, fields);
   outcome.ExitCode = rc != 0 ? rc : finished;
   return outcome;
 }
 
 #else
 
-WindowedOutcome RunWindowed(const CommandLine&, const std::string&,
-                            const std::function<int(const GameSession&, double)>&) {
+WindowedOutcome RunWindowed(const CommandLine&, const std::string&, const FinishWindowedRun&) {
   return {false, 0, "this build has no window front end"};
 }
 

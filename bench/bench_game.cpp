@@ -4,6 +4,7 @@
 //   BM_GameLevelHeadless                   one level played through; speedup = game time / wall time
 //   BM_GameSteadyStateFrame                frames of a running level: time, heap allocations per frame
 //   BM_GameWorstCaseFrame                  the largest machine stamping over 2 000 banknotes in a level
+//   BM_GameFsyncsPerLevel                  disk syncs of the save store per level played, on a real file
 // Counters also give the resident memory at the end (rss_mb, peak_rss_mb).
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,10 @@
 #include <string>
 
 #include <spdlog/spdlog.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "app/Autopilot.h"
 #include "core/GameManager.h"
@@ -68,6 +73,20 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
+// Every disk sync of the process is counted too: SQLite calls these, and a
+// definition in the executable takes the place of the C library's.
+namespace {
+std::atomic<long long> gSyncs{0};
+}
+extern "C" int fdatasync(int fd) {
+  gSyncs.fetch_add(1, std::memory_order_relaxed);
+  return static_cast<int>(syscall(SYS_fdatasync, fd));
+}
+extern "C" int fsync(int fd) {
+  gSyncs.fetch_add(1, std::memory_order_relaxed);
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
@@ -91,9 +110,9 @@ struct Game {
   std::unique_ptr<GameSession> Session;
   Autopilot Pilot;
 
-  Game() {
+  explicit Game(const std::string& store = ":memory:") {
     spdlog::set_level(spdlog::level::warn);  // as --log-level warn
-    engine::KeyValueStore::Instance().Open(":memory:");
+    engine::KeyValueStore::Instance().Open(store);
     engine::KeyValueStore::Instance().DeleteAll();
     JsonConverter::SetDataFolder("");
     engine::AudioOutput::Install(&Audio);
@@ -135,14 +154,27 @@ void BM_GameStartUpToFirstInteractiveFrame(benchmark::State& state) {
       return;
     }
     int frames = 0;
-    while (frames < 600) {
+    double longest = 0.0;
+    auto timedFrame = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
       game.Session->Frame(FRAME);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      longest = std::max(longest, ms);
       ++frames;
+      return ms;
+    };
+    while (frames < 600) {
+      timedFrame();
       engine::Scene* scene = game.Session->ActiveScene();
       if (game.Session->InGameScene() && scene && scene->GetSystem<engine::UIEventSystem>().IsVisible("MainMenu/ButtonPlay"))
         break;
     }
+    // The game scene's own first frame, right after it became active.
+    const double first = timedFrame();
     state.counters["frames"] = frames;
+    // Worst over the iterations: the figure the start-up target is about.
+    state.counters["startup_frame_max_ms"] = std::max(longest, static_cast<double>(state.counters["startup_frame_max_ms"]));
+    state.counters["game_first_frame_ms"] = std::max(first, static_cast<double>(state.counters["game_first_frame_ms"]));
     state.PauseTiming();
     game.Session.reset();  // tearing down is not part of starting
     state.ResumeTiming();
@@ -245,5 +277,45 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
   MemoryCounters(state);
 }
 BENCHMARK(BM_GameWorstCaseFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
+
+// The save store on a real file, as the game keeps it, over a few levels the
+// autopilot plays: disk syncs per level (those of opening and closing the store
+// are counted apart). Timing is the levels' wall time.
+void BM_GameFsyncsPerLevel(benchmark::State& state) {
+  constexpr int LEVELS = 3;
+  long long levelSyncs = 0, openSyncs = 0, closeSyncs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("cashpress-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const long long atStart = gSyncs.load();
+    {
+      Game game((dir / "prefs.sqlite3").string());
+      if (!game.Start()) {
+        state.SkipWithError("a shipped level is broken");
+        return;
+      }
+      const long long opened = gSyncs.load();
+      openSyncs += opened - atStart;
+      state.ResumeTiming();
+      while (game.Session->LevelsCompleted() < LEVELS && game.Session->SimulatedSeconds() < 3000.0) game.Frame();
+      state.PauseTiming();
+      if (game.Session->LevelsCompleted() < LEVELS) state.SkipWithError("the autopilot did not finish the levels");
+      game.Session.reset();
+      levelSyncs += gSyncs.load() - opened;
+    }
+    const long long beforeClose = gSyncs.load();
+    engine::KeyValueStore::Instance().Close();
+    closeSyncs += gSyncs.load() - beforeClose;
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["fsyncs_per_level"] = static_cast<double>(levelSyncs) / (runs * LEVELS);
+  state.counters["fsyncs_opening"] = static_cast<double>(openSyncs) / runs;
+  state.counters["fsyncs_closing"] = static_cast<double>(closeSyncs) / runs;
+}
+BENCHMARK(BM_GameFsyncsPerLevel)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -40,7 +40,7 @@ struct MachineScene {
   Player* Runner = nullptr;
   MachineTemplates::PlayerParts Parts;
 
-  MachineScene() {
+  explicit MachineScene(int field = FIELD) {
     engine::KeyValueStore::Instance().Open(":memory:");
     Gm = Scene.CreateNode("GameManager")->AddComponent<GameManager>();
     auto child = [this]<typename T>(const char* name, T*& slot) {
@@ -61,8 +61,8 @@ struct MachineScene {
     MachineTemplates::ConfigurePhysicsLayers(world);
     engine::Node* platform = Scene.CreateNode("Platform");
     platform->SetLayer(LAYERS::PLATFORM);
-    platform->SetPosition({0.0f, -0.25f, 400.0f});
-    platform->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 0.5f, 1000.0f});
+    platform->SetPosition({0.0f, -0.25f, 500.0f});
+    platform->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 0.5f, 1400.0f});
 
     Gm->RemoteConfigManager->Initialize(Gm);
     Gm->JsonConverter->Initialize(Gm);
@@ -77,12 +77,12 @@ struct MachineScene {
 
     // 2 000 banknotes lying on the grid in front of the collector: 8 across, 250 cells deep.
     const float across[8] = {-4.025f, -2.875f, -1.725f, -0.575f, 0.575f, 1.725f, 2.875f, 4.025f};
-    for (int i = 0; i < FIELD; ++i) {
+    for (int i = 0; i < field; ++i) {
       auto* m = Pools->SpawnItem<MoneyObject>(ObjectTypes::Money,
                                               {across[i % 8], MachineTemplates::SLOT_HEIGHT, 20.0f + 0.5f * (i / 8)});
       m->Increase(1 + i % 7, true);
     }
-    PlaceRunner(0.0f, 200.0f);
+    PlaceRunner(0.0f, -150.0f);  // clear of any field
     // Long enough for the field to come to rest, as banknotes behind a running machine do.
     for (int i = 0; i < 60; ++i) Scene.Tick(FRAME);
   }
@@ -216,6 +216,22 @@ void BM_FrameWithTheFieldLying(benchmark::State& state) {
   for (auto _ : state) s.Scene.Tick(FRAME);
 }
 BENCHMARK(BM_FrameWithTheFieldLying)->Unit(benchmark::kMicrosecond);
+
+// A frame of the largest machine running on an empty stretch while N banknotes
+// rest further down the track (8 across, as stamps leave them). What resting
+// banknotes add to a frame: ideally nothing.
+void BM_FrameOverRestingBanknotes(benchmark::State& state) {
+  MachineScene s(static_cast<int>(state.range(0)));
+  s.Parts.Collector->GetNode()->SetActive(false);
+  float z = -150.0f;
+  for (auto _ : state) {
+    z = z >= -60.0f ? -150.0f : z + 4.5f * FRAME;
+    s.PlaceRunner(0.0f, z);
+    s.Scene.Tick(FRAME);
+  }
+  state.counters["banknotes"] = static_cast<double>(s.Banknotes().size());
+}
+BENCHMARK(BM_FrameOverRestingBanknotes)->Arg(0)->Arg(2000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 // The collector sweeping over a full row of banknotes (8 across): the frame in
 // which it takes them, then the frames of their flight until the last one is

@@ -3,13 +3,16 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "config/RemoteConfigKeys.h"
+#include "config/RemoteConfigRules.h"
 #include "platform/config/RemoteConfigStore.h"
 
 namespace {
 
 using Keys = Kivra::RemoteConfig::RemoteConfigKeys;
+using Rules = Kivra::RemoteConfig::RemoteConfigRules;
 using Defaults = Kivra::RemoteConfig::DefaultConfigValues;
 
 template <typename T, typename Parse>
@@ -33,17 +36,13 @@ template <typename T, typename Parse>
 std::vector<T> ReadList(const engine::RemoteConfigStore& store, const char* key, const char* defaultText,
                         std::size_t minCount, Parse parse) {
   const std::string text = store.GetString(key, defaultText);
+  const Rules::Rule* rule = Rules::Find(key);
+  const std::optional<std::string> problem =
+      store.HasKey(key) && rule ? Rules::Problem(*rule, text, minCount) : std::nullopt;
   std::optional<std::vector<T>> list = ParseList<T>(text, parse);
-  if (list && list->size() >= minCount) return std::move(*list);
-  if (list) {
-    spdlog::warn(
-        "RemoteConfigManager : \"{}\" value \"{}\" has {} entries, fewer than the {} the game needs; using the default "
-        "\"{}\"",
-        key, text, list->size(), minCount, defaultText);
-  } else {
-    spdlog::warn("RemoteConfigManager : \"{}\" value \"{}\" {}; using the default \"{}\"", key, text,
-                 text.empty() ? "is empty" : "has an entry that is not a number", defaultText);
-  }
+  if (!problem && list && list->size() >= minCount) return std::move(*list);
+  spdlog::warn("RemoteConfigManager : \"{}\" value \"{}\": {}; using the default \"{}\"", key, text,
+               problem ? *problem : "expected at least " + std::to_string(minCount) + " entries", defaultText);
   std::vector<T> fallback = ParseList<T>(defaultText, parse).value_or(std::vector<T>{});
   if (fallback.size() < minCount) {
     // Only a scene whose level-end track is longer than the default list gets here.
@@ -51,6 +50,24 @@ std::vector<T> ReadList(const engine::RemoteConfigStore& store, const char* key,
                   fallback.size(), minCount);
   }
   return fallback;
+}
+
+// A scalar key's stored text when it came as a scalar and fits the key's rule;
+// nullopt (with a warning naming the key) when it is present but unusable.
+std::optional<std::string> UsableScalar(const engine::RemoteConfigStore& store, const char* key,
+                                        const std::string& defaultShown) {
+  if (!store.HasKey(key)) return std::nullopt;
+  const std::string text = store.GetString(key, "");
+  std::optional<std::string> problem;
+  if (store.TypeOf(key) == engine::RemoteConfigStore::ValueType::List) {
+    const Rules::Rule* rule = Rules::Find(key);
+    problem = "expected " + (rule ? Rules::Describe(*rule) : std::string("one value")) + ", got a list [" + text + "]";
+  } else if (const Rules::Rule* rule = Rules::Find(key)) {
+    problem = Rules::Problem(*rule, text);
+  }
+  if (!problem) return text;
+  spdlog::warn("RemoteConfigManager : \"{}\": {}; using the default {}", key, *problem, defaultShown);
+  return std::nullopt;
 }
 
 // Index clamped into the list; lists are never empty once loaded, the guard
@@ -103,6 +120,23 @@ std::vector<float> RemoteConfigManager::ReadFloatList(const char* key, const cha
   return ReadList<float>(*mStore, key, defaultText, minCount, engine::RemoteConfigStore::ParseFloat);
 }
 
+bool RemoteConfigManager::ReadBool(const char* key, bool defaultValue) const {
+  const std::optional<std::string> text = UsableScalar(*mStore, key, defaultValue ? "true" : "false");
+  return text ? engine::RemoteConfigStore::ParseBool(*text).value_or(defaultValue) : defaultValue;
+}
+
+int RemoteConfigManager::ReadInt(const char* key, int defaultValue) const {
+  const std::optional<std::string> text = UsableScalar(*mStore, key, std::to_string(defaultValue));
+  return text ? engine::RemoteConfigStore::ParseInt(*text).value_or(defaultValue) : defaultValue;
+}
+
+float RemoteConfigManager::ReadFloat(const char* key, float defaultValue) const {
+  std::ostringstream shown;
+  shown << defaultValue;
+  const std::optional<std::string> text = UsableScalar(*mStore, key, shown.str());
+  return text ? engine::RemoteConfigStore::ParseFloat(*text).value_or(defaultValue) : defaultValue;
+}
+
 std::vector<int> RemoteConfigManager::DefaultIntList(const char* text) {
   return ParseIntList(text).value_or(std::vector<int>{});
 }
@@ -114,7 +148,7 @@ std::vector<float> RemoteConfigManager::DefaultFloatList(const char* text) {
 // --- loading groups, in loading order ---
 
 void RemoteConfigManager::InitializeDebuggingConfigs() {
-  mIsTovrinOn = mStore->GetBool(Keys::IS_TOVRIN_ON, Defaults::IS_TOVRIN_ON);
+  mIsTovrinOn = ReadBool(Keys::IS_TOVRIN_ON, Defaults::IS_TOVRIN_ON);
 }
 
 void RemoteConfigManager::InitializeLevelConfigs() {
@@ -123,49 +157,49 @@ void RemoteConfigManager::InitializeLevelConfigs() {
 }
 
 void RemoteConfigManager::InitializeInputConfigs() {
-  mForwardSpeed = mStore->GetFloat(Keys::FORWARD_SPEED, Defaults::FORWARD_SPEED);
-  mLevelEndForwardSpeed = mStore->GetFloat(Keys::LEVEL_END_FORWARD_SPEED, Defaults::LEVEL_END_FORWARD_SPEED);
-  mSwipeSpeed = mStore->GetFloat(Keys::SWIPE_SPEED, Defaults::SWIPE_SPEED);
-  mMiniGameForwardSpeed = mStore->GetFloat(Keys::MINI_GAME_FORWARD_SPEED, Defaults::MINI_GAME_FORWARD_SPEED);
-  mMiniGameSwipeSpeed = mStore->GetFloat(Keys::MINI_GAME_SWIPE_SPEED, Defaults::MINI_GAME_SWIPE_SPEED);
+  mForwardSpeed = ReadFloat(Keys::FORWARD_SPEED, Defaults::FORWARD_SPEED);
+  mLevelEndForwardSpeed = ReadFloat(Keys::LEVEL_END_FORWARD_SPEED, Defaults::LEVEL_END_FORWARD_SPEED);
+  mSwipeSpeed = ReadFloat(Keys::SWIPE_SPEED, Defaults::SWIPE_SPEED);
+  mMiniGameForwardSpeed = ReadFloat(Keys::MINI_GAME_FORWARD_SPEED, Defaults::MINI_GAME_FORWARD_SPEED);
+  mMiniGameSwipeSpeed = ReadFloat(Keys::MINI_GAME_SWIPE_SPEED, Defaults::MINI_GAME_SWIPE_SPEED);
 }
 
 void RemoteConfigManager::InitializeLevelEndConfigs() {
   mLevelEndGateValueList = ReadIntList(Keys::LEVEL_END_GATE_VALUE_LIST, Defaults::LEVEL_END_GATE_VALUE_LIST,
                                        static_cast<std::size_t>(mLevelEndStepCount));
   mLevelEndRandomizationStartIndex =
-      mStore->GetInt(Keys::LEVEL_END_RANDOMIZATION_START_INDEX, Defaults::LEVEL_END_RANDOMIZATION_START_INDEX);
+      ReadInt(Keys::LEVEL_END_RANDOMIZATION_START_INDEX, Defaults::LEVEL_END_RANDOMIZATION_START_INDEX);
 }
 
 void RemoteConfigManager::InitializeIncrementalConfigs() {
-  mIsIncPressCountRwOn = mStore->GetBool(Keys::IS_INC_PRESS_COUNT_RW_ON, Defaults::IS_INC_PRESS_COUNT_RW_ON);
+  mIsIncPressCountRwOn = ReadBool(Keys::IS_INC_PRESS_COUNT_RW_ON, Defaults::IS_INC_PRESS_COUNT_RW_ON);
   mIncPressCountPricingCoeffList = ReadFloatList(Keys::INC_PRESS_COUNT_PRICING_COEFF_LIST,
                                                  Defaults::INC_PRESS_COUNT_PRICING_COEFF_LIST, PRICING_COEFF_COUNT);
-  mIsIncStartingMoneyRwOn = mStore->GetBool(Keys::IS_INC_STARTING_MONEY_RW_ON, Defaults::IS_INC_STARTING_MONEY_RW_ON);
+  mIsIncStartingMoneyRwOn = ReadBool(Keys::IS_INC_STARTING_MONEY_RW_ON, Defaults::IS_INC_STARTING_MONEY_RW_ON);
   mIncStartingMoneyPricingCoeffList =
       ReadFloatList(Keys::INC_STARTING_MONEY_PRICING_COEFF_LIST, Defaults::INC_STARTING_MONEY_PRICING_COEFF_LIST,
                     PRICING_COEFF_COUNT);
   mIncStartingMoneyIncreaseAmount =
-      mStore->GetFloat(Keys::INC_STARTING_MONEY_INCREASE_AMOUNT, Defaults::INC_STARTING_MONEY_INCREASE_AMOUNT);
-  mIsIncIncomeRwOn = mStore->GetBool(Keys::IS_INC_INCOME_RW_ON, Defaults::IS_INC_INCOME_RW_ON);
+      ReadFloat(Keys::INC_STARTING_MONEY_INCREASE_AMOUNT, Defaults::INC_STARTING_MONEY_INCREASE_AMOUNT);
+  mIsIncIncomeRwOn = ReadBool(Keys::IS_INC_INCOME_RW_ON, Defaults::IS_INC_INCOME_RW_ON);
   mIncIncomePricingCoeffList =
       ReadFloatList(Keys::INC_INCOME_PRICING_COEFF_LIST, Defaults::INC_INCOME_PRICING_COEFF_LIST, PRICING_COEFF_COUNT);
-  mIncIncomeStartValue = mStore->GetFloat(Keys::INC_INCOME_START_VALUE, Defaults::INC_INCOME_START_VALUE);
-  mIncIncomeIncreaseAmount = mStore->GetFloat(Keys::INC_INCOME_INCREASE_AMOUNT, Defaults::INC_INCOME_INCREASE_AMOUNT);
+  mIncIncomeStartValue = ReadFloat(Keys::INC_INCOME_START_VALUE, Defaults::INC_INCOME_START_VALUE);
+  mIncIncomeIncreaseAmount = ReadFloat(Keys::INC_INCOME_INCREASE_AMOUNT, Defaults::INC_INCOME_INCREASE_AMOUNT);
 }
 
 void RemoteConfigManager::InitializeLevelEndUIConfings() {
-  mIsLevelEndIncOn = mStore->GetBool(Keys::IS_LEVEL_END_INC_ON, Defaults::IS_LEVEL_END_INC_ON);
-  mFirePowerPurchaseState = mStore->GetInt(Keys::FIRE_POWER_PURCHASE_STATE, Defaults::FIRE_POWER_PURCHASE_STATE);
+  mIsLevelEndIncOn = ReadBool(Keys::IS_LEVEL_END_INC_ON, Defaults::IS_LEVEL_END_INC_ON);
+  mFirePowerPurchaseState = ReadInt(Keys::FIRE_POWER_PURCHASE_STATE, Defaults::FIRE_POWER_PURCHASE_STATE);
   mFirePowerCoeffList =
       ReadFloatList(Keys::FIRE_POWER_COEFF_LIST, Defaults::FIRE_POWER_COEFF_LIST, PRICING_COEFF_COUNT);
-  mFirePowerStartValue = mStore->GetInt(Keys::FIRE_POWER_START_VALUE, Defaults::FIRE_POWER_START_VALUE);
-  mFirePowerIncreaseAmount = mStore->GetInt(Keys::FIRE_POWER_INCREASE_AMOUNT, Defaults::FIRE_POWER_INCREASE_AMOUNT);
-  mFireRatePurchaseState = mStore->GetInt(Keys::FIRE_RATE_PURCHASE_STATE, Defaults::FIRE_RATE_PURCHASE_STATE);
+  mFirePowerStartValue = ReadInt(Keys::FIRE_POWER_START_VALUE, Defaults::FIRE_POWER_START_VALUE);
+  mFirePowerIncreaseAmount = ReadInt(Keys::FIRE_POWER_INCREASE_AMOUNT, Defaults::FIRE_POWER_INCREASE_AMOUNT);
+  mFireRatePurchaseState = ReadInt(Keys::FIRE_RATE_PURCHASE_STATE, Defaults::FIRE_RATE_PURCHASE_STATE);
   mFireRateCoeffList = ReadFloatList(Keys::FIRE_RATE_COEFF_LIST, Defaults::FIRE_RATE_COEFF_LIST, PRICING_COEFF_COUNT);
-  mFireRateStartValue = mStore->GetFloat(Keys::FIRE_RATE_START_VALUE, Defaults::FIRE_RATE_START_VALUE);
-  mFireRateIncreaseRatio = mStore->GetFloat(Keys::FIRE_RATE_INCREASE_RATIO, Defaults::FIRE_RATE_INCREASE_RATIO);
-  mIsClaimMultiplierOn = mStore->GetBool(Keys::IS_CLAIM_MULTIPLIER_ON, Defaults::IS_CLAIM_MULTIPLIER_ON);
+  mFireRateStartValue = ReadFloat(Keys::FIRE_RATE_START_VALUE, Defaults::FIRE_RATE_START_VALUE);
+  mFireRateIncreaseRatio = ReadFloat(Keys::FIRE_RATE_INCREASE_RATIO, Defaults::FIRE_RATE_INCREASE_RATIO);
+  mIsClaimMultiplierOn = ReadBool(Keys::IS_CLAIM_MULTIPLIER_ON, Defaults::IS_CLAIM_MULTIPLIER_ON);
   mClaimMultiplierValues =
       ReadFloatList(Keys::CLAIM_MULTIPLIER_VALUES, Defaults::CLAIM_MULTIPLIER_VALUES, CLAIM_MULTIPLIER_COUNT);
 }
@@ -176,10 +210,10 @@ void RemoteConfigManager::InitializeGateConfigs() {
       ReadFloatList(Keys::GATE_RECURRING_MULTIPLIER_LIST, Defaults::GATE_RECURRING_MULTIPLIER_LIST, 1);
   mGateBaseMultiplierList = ReadFloatList(Keys::GATE_BASE_MULTIPLIER_LIST, Defaults::GATE_BASE_MULTIPLIER_LIST, 1);
   mGateHardnessActivationLevelCountAfterLastPressCountPurchased =
-      mStore->GetInt(Keys::GATE_HARDNESS_ACTIVATION_LEVEL_COUNT_AFTER_LAST_PRESS_COUNT_PURCHASED,
+      ReadInt(Keys::GATE_HARDNESS_ACTIVATION_LEVEL_COUNT_AFTER_LAST_PRESS_COUNT_PURCHASED,
                      Defaults::GATE_HARDNESS_ACTIVATION_LEVEL_COUNT_AFTER_LAST_PRESS_COUNT_PURCHASED);
   mGateHardnessMultiplierAfterLastPressCountPurchased =
-      mStore->GetFloat(Keys::GATE_HARDNESS_MULTIPLIER_AFTER_LAST_PRESS_COUNT_PURCHASED,
+      ReadFloat(Keys::GATE_HARDNESS_MULTIPLIER_AFTER_LAST_PRESS_COUNT_PURCHASED,
                        Defaults::GATE_HARDNESS_MULTIPLIER_AFTER_LAST_PRESS_COUNT_PURCHASED);
 }
 
@@ -187,64 +221,64 @@ void RemoteConfigManager::InitializeMinigameConfigs() {
   mSiloUnlockAmountList = ReadFloatList(Keys::SILO_UNLOCK_AMOUNT_LIST, Defaults::SILO_UNLOCK_AMOUNT_LIST, 1);
   mMiniGameGunShootFrequencyList = ReadFloatList(Keys::MINI_GAME_GUN_SHOOT_FREQUENCY_LIST,
                                                  Defaults::MINI_GAME_GUN_SHOOT_FREQUENCY_LIST, MONEY_GUN_LEVEL_COUNT);
-  mMiniGameStartDelayTime = mStore->GetFloat(Keys::MINI_GAME_START_DELAY_TIME, Defaults::MINI_GAME_START_DELAY_TIME);
+  mMiniGameStartDelayTime = ReadFloat(Keys::MINI_GAME_START_DELAY_TIME, Defaults::MINI_GAME_START_DELAY_TIME);
   mLevelBasedMiniGameAverageValueList = ReadFloatList(Keys::LEVEL_BASED_MINI_GAME_AVERAGE_VALUE_LIST,
                                                       Defaults::LEVEL_BASED_MINI_GAME_AVERAGE_VALUE_LIST, 1);
   mMiniGameAverageMultiplier =
-      mStore->GetFloat(Keys::MINI_GAME_AVERAGE_MULTIPLIER, Defaults::MINI_GAME_AVERAGE_MULTIPLIER);
+      ReadFloat(Keys::MINI_GAME_AVERAGE_MULTIPLIER, Defaults::MINI_GAME_AVERAGE_MULTIPLIER);
   mLevelBasedMiniGameBestValueList =
       ReadFloatList(Keys::LEVEL_BASED_MINI_GAME_BEST_VALUE_LIST, Defaults::LEVEL_BASED_MINI_GAME_BEST_VALUE_LIST, 1);
-  mMiniGameBestMultiplier = mStore->GetFloat(Keys::MINI_GAME_BEST_MULTIPLIER, Defaults::MINI_GAME_BEST_MULTIPLIER);
+  mMiniGameBestMultiplier = ReadFloat(Keys::MINI_GAME_BEST_MULTIPLIER, Defaults::MINI_GAME_BEST_MULTIPLIER);
 }
 
 void RemoteConfigManager::InitializeNewMachineConfigs() {
-  mIsNewMachineOfferOn = mStore->GetBool(Keys::IS_NEW_MACHINE_OFFER_ON, Defaults::IS_NEW_MACHINE_OFFER_ON);
+  mIsNewMachineOfferOn = ReadBool(Keys::IS_NEW_MACHINE_OFFER_ON, Defaults::IS_NEW_MACHINE_OFFER_ON);
   mNewMachineOfferLevels = ReadIntList(Keys::NEW_MACHINE_OFFER_LEVELS, Defaults::NEW_MACHINE_OFFER_LEVELS, 1);
   mNewMachineOfferOrder =
       ReadIntList(Keys::NEW_MACHINE_OFFER_ORDER, Defaults::NEW_MACHINE_OFFER_ORDER, MACHINE_LOOK_COUNT);
   mNewMachineNewPartList =
       ReadIntList(Keys::NEW_MACHINE_NEW_PART_LIST, Defaults::NEW_MACHINE_NEW_PART_LIST, MACHINE_LOOK_COUNT);
   mNewMachinePressRateRatio =
-      mStore->GetFloat(Keys::NEW_MACHINE_PRESS_RATE_RATIO, Defaults::NEW_MACHINE_PRESS_RATE_RATIO);
+      ReadFloat(Keys::NEW_MACHINE_PRESS_RATE_RATIO, Defaults::NEW_MACHINE_PRESS_RATE_RATIO);
 }
 
 void RemoteConfigManager::InitializeAdConfigs() {
-  mIsBannerOn = mStore->GetBool(Keys::IS_BANNER_ON, Defaults::IS_BANNER_ON);
-  mIsInterOn = mStore->GetBool(Keys::IS_INTER_ON, Defaults::IS_INTER_ON);
-  mDefaultInterTimer = mStore->GetInt(Keys::DEFAULT_INTER_TIMER, Defaults::DEFAULT_INTER_TIMER);
-  mNoThanksTimer = mStore->GetInt(Keys::NO_THANKS_TIMER, Defaults::NO_THANKS_TIMER);
-  mFirstInstallInterTimer = mStore->GetInt(Keys::FIRST_INSTALL_INTER_TIMER, Defaults::FIRST_INSTALL_INTER_TIMER);
-  mNewSessionInterTimer = mStore->GetInt(Keys::NEW_SESSION_INTER_TIMER, Defaults::NEW_SESSION_INTER_TIMER);
-  mAfterRwInterTimer = mStore->GetInt(Keys::AFTER_RW_INTER_TIMER, Defaults::AFTER_RW_INTER_TIMER);
+  mIsBannerOn = ReadBool(Keys::IS_BANNER_ON, Defaults::IS_BANNER_ON);
+  mIsInterOn = ReadBool(Keys::IS_INTER_ON, Defaults::IS_INTER_ON);
+  mDefaultInterTimer = ReadInt(Keys::DEFAULT_INTER_TIMER, Defaults::DEFAULT_INTER_TIMER);
+  mNoThanksTimer = ReadInt(Keys::NO_THANKS_TIMER, Defaults::NO_THANKS_TIMER);
+  mFirstInstallInterTimer = ReadInt(Keys::FIRST_INSTALL_INTER_TIMER, Defaults::FIRST_INSTALL_INTER_TIMER);
+  mNewSessionInterTimer = ReadInt(Keys::NEW_SESSION_INTER_TIMER, Defaults::NEW_SESSION_INTER_TIMER);
+  mAfterRwInterTimer = ReadInt(Keys::AFTER_RW_INTER_TIMER, Defaults::AFTER_RW_INTER_TIMER);
 }
 
 void RemoteConfigManager::InitializeNewPipeConfigs() {
-  mIsNewPipeOfferOn = mStore->GetBool(Keys::IS_NEW_PIPE_OFFER_ON, Defaults::IS_NEW_PIPE_OFFER_ON);
+  mIsNewPipeOfferOn = ReadBool(Keys::IS_NEW_PIPE_OFFER_ON, Defaults::IS_NEW_PIPE_OFFER_ON);
   mNewPipeLevels = ReadIntList(Keys::NEW_PIPE_LEVELS, Defaults::NEW_PIPE_LEVELS, 1);
   mNewPipeOfferOrder = ReadIntList(Keys::NEW_PIPE_OFFER_ORDER, Defaults::NEW_PIPE_OFFER_ORDER, PIPE_LOOK_COUNT);
-  mNewPipeMoneyEffectRatio = mStore->GetFloat(Keys::NEW_PIPE_MONEY_EFFECT_RATIO, Defaults::NEW_PIPE_MONEY_EFFECT_RATIO);
+  mNewPipeMoneyEffectRatio = ReadFloat(Keys::NEW_PIPE_MONEY_EFFECT_RATIO, Defaults::NEW_PIPE_MONEY_EFFECT_RATIO);
 }
 
 void RemoteConfigManager::InitializeDoublePressConfigs() {
-  mDoublePressPurchaseState = mStore->GetInt(Keys::DOUBLE_PRESS_PURCHASE_STATE, Defaults::DOUBLE_PRESS_PURCHASE_STATE);
+  mDoublePressPurchaseState = ReadInt(Keys::DOUBLE_PRESS_PURCHASE_STATE, Defaults::DOUBLE_PRESS_PURCHASE_STATE);
   mDoublePressCoeffList =
       ReadFloatList(Keys::DOUBLE_PRESS_COEFF_LIST, Defaults::DOUBLE_PRESS_COEFF_LIST, PRICING_COEFF_COUNT);
   mDoublePressGateBaseEffectRatio =
-      mStore->GetFloat(Keys::DOUBLE_PRESS_GATE_BASE_EFFECT_RATIO, Defaults::DOUBLE_PRESS_GATE_BASE_EFFECT_RATIO);
+      ReadFloat(Keys::DOUBLE_PRESS_GATE_BASE_EFFECT_RATIO, Defaults::DOUBLE_PRESS_GATE_BASE_EFFECT_RATIO);
   mDoublePressSiloUnlockEffectRatio =
-      mStore->GetFloat(Keys::DOUBLE_PRESS_SILO_UNLOCK_EFFECT_RATIO, Defaults::DOUBLE_PRESS_SILO_UNLOCK_EFFECT_RATIO);
+      ReadFloat(Keys::DOUBLE_PRESS_SILO_UNLOCK_EFFECT_RATIO, Defaults::DOUBLE_PRESS_SILO_UNLOCK_EFFECT_RATIO);
   mDoublePressActivationLevel =
-      mStore->GetInt(Keys::DOUBLE_PRESS_ACTIVATION_LEVEL, Defaults::DOUBLE_PRESS_ACTIVATION_LEVEL);
+      ReadInt(Keys::DOUBLE_PRESS_ACTIVATION_LEVEL, Defaults::DOUBLE_PRESS_ACTIVATION_LEVEL);
   mDoublePressGateLevels = ReadIntList(Keys::DOUBLE_PRESS_GATE_LEVELS, Defaults::DOUBLE_PRESS_GATE_LEVELS, 1);
 }
 
 void RemoteConfigManager::InitializeMoneyGunKeyConfigs() {
-  mIsMoneyGunKeyOfferOn = mStore->GetBool(Keys::IS_MONEY_GUN_KEY_OFFER_ON, Defaults::IS_MONEY_GUN_KEY_OFFER_ON);
+  mIsMoneyGunKeyOfferOn = ReadBool(Keys::IS_MONEY_GUN_KEY_OFFER_ON, Defaults::IS_MONEY_GUN_KEY_OFFER_ON);
   mMoneyGunKeyLevels = ReadIntList(Keys::MONEY_GUN_KEY_LEVELS, Defaults::MONEY_GUN_KEY_LEVELS, 1);
 }
 
 void RemoteConfigManager::InitializeRateUsConfigs() {
-  mIsRateUsOn = mStore->GetBool(Keys::IS_RATE_US_ON, Defaults::IS_RATE_US_ON);
+  mIsRateUsOn = ReadBool(Keys::IS_RATE_US_ON, Defaults::IS_RATE_US_ON);
 }
 
 void RemoteConfigManager::InitializeRewardedEffectConfigs() {
@@ -254,18 +288,18 @@ void RemoteConfigManager::InitializeRewardedEffectConfigs() {
   mIncrementalRwEffectValueList =
       ReadFloatList(Keys::INCREMENTAL_RW_EFFECT_VALUE_LIST, Defaults::INCREMENTAL_RW_EFFECT_VALUE_LIST, 1);
   mGateBaseAfterRwBoostMultiplier =
-      mStore->GetFloat(Keys::GATE_BASE_AFTER_RW_BOOST_MULTIPLIER, Defaults::GATE_BASE_AFTER_RW_BOOST_MULTIPLIER);
+      ReadFloat(Keys::GATE_BASE_AFTER_RW_BOOST_MULTIPLIER, Defaults::GATE_BASE_AFTER_RW_BOOST_MULTIPLIER);
   mGateBaseAfterRwBoostLevelCount =
-      mStore->GetInt(Keys::GATE_BASE_AFTER_RW_BOOST_LEVEL_COUNT, Defaults::GATE_BASE_AFTER_RW_BOOST_LEVEL_COUNT);
+      ReadInt(Keys::GATE_BASE_AFTER_RW_BOOST_LEVEL_COUNT, Defaults::GATE_BASE_AFTER_RW_BOOST_LEVEL_COUNT);
 }
 
 void RemoteConfigManager::InitializeCreativePanelConfigs() {
-  mIsCreativePanelOn = mStore->GetBool(Keys::IS_CREATIVE_PANEL_ON, Defaults::IS_CREATIVE_PANEL_ON);
+  mIsCreativePanelOn = ReadBool(Keys::IS_CREATIVE_PANEL_ON, Defaults::IS_CREATIVE_PANEL_ON);
 }
 
 void RemoteConfigManager::InitializeUIConfigs() {
   mIsStartingMoneyIncrementalOn =
-      mStore->GetBool(Keys::IS_STARTING_MONEY_INCREMENTAL_ON, Defaults::IS_STARTING_MONEY_INCREMENTAL_ON);
+      ReadBool(Keys::IS_STARTING_MONEY_INCREMENTAL_ON, Defaults::IS_STARTING_MONEY_INCREMENTAL_ON);
 }
 
 // --- indexed accessors ---

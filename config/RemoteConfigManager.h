@@ -162,6 +162,11 @@ class RemoteConfigManager : public CustomBehaviour {
   // and the refused text.
   std::vector<int> ReadIntList(const char* key, const char* defaultText, std::size_t minCount) const;
   std::vector<float> ReadFloatList(const char* key, const char* defaultText, std::size_t minCount) const;
+  // A scalar key: the stored value when it parses, came as a scalar and lies in
+  // the key's range; the default otherwise, with a warning naming the key.
+  bool ReadBool(const char* key, bool defaultValue) const;
+  int ReadInt(const char* key, int defaultValue) const;
+  float ReadFloat(const char* key, float defaultValue) const;
   static std::vector<int> DefaultIntList(const char* text);
   static std::vector<float> DefaultFloatList(const char* text);
   static float Coefficient(const std::vector<float>& list, PricingCoeffType type, const char* key);

@@ -27,6 +27,7 @@ class CustomEventManager;
 class FirebaseManager;
 class BoosterManager;
 class FacebookEventManager;
+class IMiniGameHud;
 namespace Kivra::Ads {
 class AdsManager;
 }
@@ -55,6 +56,9 @@ class GameManager : public CustomBehaviour {
   ::FirebaseManager* FirebaseManager = nullptr;
   ::BoosterManager* BoosterManager = nullptr;
   ::FacebookEventManager* FacebookEventManager = nullptr;
+  // The run's overlay as the milestones, the levels and the runner see it (the
+  // HUD panel, set in the scene); none in a scene without a HUD.
+  IMiniGameHud* MiniGameHud = nullptr;
 
   // The game-wide events; handlers run in subscription order.
   engine::Event<> OnStartGame;

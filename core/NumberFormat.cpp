@@ -85,11 +85,11 @@ std::string FormatRounded(float value, int decimals, bool trimZeros) {
   return out;
 }
 
-int SaturateToInt(float whole) {
+int SaturateToInt(double whole) {
   if (std::isnan(whole)) return 0;
-  // 2^31 is exactly representable as a float; INT_MAX is not.
-  if (whole >= 2147483648.0f) return INT_MAX;
-  if (whole < -2147483648.0f) return INT_MIN;
+  // 2^31 is exactly representable as a float and a double; INT_MAX is not a float.
+  if (whole >= 2147483648.0) return INT_MAX;
+  if (whole < -2147483648.0) return INT_MIN;
   return static_cast<int>(whole);
 }
 
@@ -112,3 +112,11 @@ std::string NumberFormat::FormatMaxDecimals(float value, int maxDecimals) {
 int NumberFormat::RoundHalfEven(float value) { return SaturateToInt(std::nearbyint(value)); }
 
 int NumberFormat::Truncate(float value) { return SaturateToInt(std::trunc(value)); }
+
+int NumberFormat::Floor(float value) { return SaturateToInt(std::floor(value)); }
+
+int NumberFormat::RoundHalfEven(double value) { return SaturateToInt(std::nearbyint(value)); }
+
+int NumberFormat::Truncate(double value) { return SaturateToInt(std::trunc(value)); }
+
+int NumberFormat::Floor(double value) { return SaturateToInt(std::floor(value)); }

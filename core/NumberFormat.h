@@ -35,4 +35,14 @@ class NumberFormat {
 
   // "whole part" / "truncated": toward zero. Saturates at the int range; NaN gives 0.
   static int Truncate(float value);
+
+  // "rounded down". Saturates at the int range; NaN gives 0.
+  static int Floor(float value);
+
+  // The same three for a double. Every float or double that becomes a count or
+  // an amount goes through one of these: a plain cast of a value beyond the int
+  // range is undefined and shows as a wrapped, negative number.
+  static int RoundHalfEven(double value);
+  static int Truncate(double value);
+  static int Floor(double value);
 };

@@ -119,6 +119,13 @@ void* PoolManager::Spawn(const engine::Template& prefab, const glm::vec3& positi
     LogMissingClass(prefab, requested);
     return nullptr;
   }
+  if (firstCopy && controller->Peek()) {
+    // A template met for the first time, whose class has objects resting: one
+    // of those is handed out (pools are per class), and the copy made only to
+    // learn the class goes.
+    Discard(firstCopy->GetNode());
+    firstCopy = nullptr;
+  }
   PoolObject* poolObject = nullptr;
   if (firstCopy) {
     // The copy just made to learn the class is the new copy an empty pool would make.

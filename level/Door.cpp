@@ -10,6 +10,7 @@
 #include "config/RemoteConfigManager.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/PoolManager.h"
 #include "level/DoorGroup.h"
 #include "level/GateLine.h"
@@ -99,7 +100,7 @@ int Door::CalculateHealth() const {
     hardness =
         config ? config->GetGateHardnessMultiplierAfterLastPressCountPurchased()
                : Kivra::RemoteConfig::DefaultConfigValues::GATE_HARDNESS_MULTIPLIER_AFTER_LAST_PRESS_COUNT_PURCHASED;
-  const float baseValue = std::trunc(static_cast<float>(spawnParts * pressCount) * hardness);
+  const float baseValue = std::trunc(static_cast<float>(spawnParts) * static_cast<float>(pressCount) * hardness);
 
   const int levelNumber = gm && gm->LevelManager ? gm->LevelManager->CurrentLevelNumber : 1;
   const float levelMultiplier = config ? config->GetGateBaseMultiplier(levelNumber) : 1.0f;
@@ -107,8 +108,7 @@ int Door::CalculateHealth() const {
   if (gm && gm->AdsManager && gm->AdsManager->GetIsGateBaseBoostActive())
     price *= config ? config->GetGateBaseAfterRwdBoostMultiplier()
                     : Kivra::RemoteConfig::DefaultConfigValues::GATE_BASE_AFTER_RW_BOOST_MULTIPLIER;
-  const float rounded = std::nearbyint(price);
-  return rounded > 0.0f ? static_cast<int>(rounded) : 0;
+  return std::max(0, NumberFormat::RoundHalfEven(price));
 }
 
 // --- reset and activation ---
@@ -174,6 +174,8 @@ void Door::ResetForReUse() {
 }
 
 void Door::Activate() {
+  // A new play of the level: its unlocked-gate count starts again from 0.
+  mUnlockCounted = false;
   ResetForReUse();
   SetStartColor(VFX, WHITE);
   if (engine::Collider* volume = GetCollider()) volume->SetEnabled(true);
@@ -204,7 +206,7 @@ void Door::UpdateValue(int effect, int endValue) {
     const float ratio =
         DefaultHealth > 0 ? static_cast<float>(mHealthChange) / static_cast<float>(DefaultHealth) : 1.0f;
     SetBar(ratio, mCanInteract ? UNLOCKED_GREEN : LOCKED_RED);
-    const int n = std::clamp(static_cast<int>(ratio * 10.0f), 0, MONEY_LINE_COUNT);
+    const int n = std::clamp(NumberFormat::Truncate(ratio * 10.0f), 0, MONEY_LINE_COUNT);
     for (int i = mLastActivatedLine; i < n; ++i) {
       engine::Node* line = MoneyLines[static_cast<std::size_t>(i)];
       if (!line) continue;
@@ -245,8 +247,14 @@ void Door::SetCanInteract() {
   // A gate worth 0 or less keeps its red look until stamping lifts it above 0.
   if (Value > 0) Show(GreenObject, true);
   Pop();
-  if (mGameManager && mGameManager->LevelManager)
-    if (Level* level = mGameManager->LevelManager->GetActivatedLevel()) ++level->UnlockedGateCount;
+  if (mUnlockCounted) return;
+  // The gate's own level, which a reset of every level after a rewarded
+  // success must not confuse with the active one.
+  Level* level = GetNode()->GetComponentInParent<Level>();
+  if (!level && mGameManager && mGameManager->LevelManager) level = mGameManager->LevelManager->GetActivatedLevel();
+  if (!level) return;
+  ++level->UnlockedGateCount;
+  mUnlockCounted = true;
 }
 
 // --- passing ---
@@ -303,7 +311,12 @@ void Door::DeactivateGate(bool withInteraction) {
     Recolor(MESH_GREEN);
     if (Value > 0) Show(GreenObject, true);
   } else {
-    Recolor(MESH_GREY);
+    // The grey look replaces every other, a red one of a gate worth 0 or less too.
+    for (engine::MeshRenderer* r : MeshRenderers)
+      if (r) r->SetColor(engine::ColorProperty::BaseColor, MESH_GREY);
+    SetStartColor(LineGlow, Colors[static_cast<std::size_t>(Type)]);
+    Show(RedObject, false);
+    Show(GreenObject, false);
     Show(GrayObject, true);
   }
   if (engine::Collider* volume = GetCollider()) volume->SetEnabled(false);
@@ -315,7 +328,7 @@ void Door::ActivateDoublePress() {
   const float ratio = mGameManager && mGameManager->RemoteConfigManager
                           ? mGameManager->RemoteConfigManager->GetDoublePressGateBaseEffectRatio()
                           : Kivra::RemoteConfig::DefaultConfigValues::DOUBLE_PRESS_GATE_BASE_EFFECT_RATIO;
-  ApplyNewPrice(static_cast<int>(std::trunc((ratio + 1.0f) * static_cast<float>(DefaultHealth))));
+  ApplyNewPrice(NumberFormat::Truncate((ratio + 1.0f) * static_cast<float>(DefaultHealth)));
 }
 
 void Door::DeactivateDoublePress() { ApplyNewPrice(CalculateHealth()); }

@@ -136,6 +136,10 @@ class Door : public Interactable, public IStampableGate {
   int mLastActivatedLine = 0;
   engine::Node* mActiveObject = nullptr;
   bool mFromMinus = false;
+  // The unlock went into the level's count in this play of the level: a reset
+  // (a rewarded success, a bought press count) that unlocks a free gate again
+  // does not count it twice.
+  bool mUnlockCounted = false;
   engine::Tween mPopTween;
   engine::Tween mLabelTween;
   std::array<engine::Tween, MONEY_LINE_COUNT> mMoneyLineTweens;

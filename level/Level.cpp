@@ -12,6 +12,7 @@
 #include "level/Interactable.h"
 #include "level/LevelManager.h"
 #include "level/MovingPlatform.h"
+#include "minigame/IMiniGameHud.h"
 #include "minigame/Milestone.h"
 #include "runner/PathManager.h"
 #include "runner/Player.h"
@@ -64,6 +65,7 @@ void Level::Activate() {
     milestone->Reset();
     milestone->SetDisplayPoints(average, best);
   }
+  if (gm && gm->MiniGameHud) gm->MiniGameHud->SetDisplayPoints(average, best);
 
   for (MovingPlatform* platform : MovingPlatforms) platform->StartMove();
   GetNode()->SetActive(true);

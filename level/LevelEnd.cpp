@@ -17,8 +17,6 @@
 #include "save/JsonConverter.h"
 #include "save/PlayerManager.h"
 #include "services/CustomEventManager.h"
-#include "ui/HudPanel.h"
-#include "ui/UIManager.h"
 
 namespace {
 // The finish can never be paid off: it only ends the run.
@@ -178,9 +176,7 @@ void LevelEnd::ShowHighScore() {
   // Once per level end: a second stop shows nothing new.
   mDidHighScoreSet = false;
   GameManager* gm = GetGameManager();
-  if (gm && gm->UIManager)
-    if (auto* hud = gm->UIManager->GetPanel<HudPanel>(Panels::Hud))
-      hud->ShowNewHighScoreMessage(LastPassedStepNumber + 1);
+  OnNewHighScore.Raise(LastPassedStepNumber + 1);
   if (!HighScore) return;
   engine::Node* marker = HighScore->GetNode();
   marker->SetActive(true);

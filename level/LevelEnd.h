@@ -33,6 +33,10 @@ class LevelEnd : public CustomBehaviour {
   float Multiplier = 1.0f;
   LevelEndStep* ActiveLevelEndStep = nullptr;
 
+  // A new high score is shown, with its step number counted from 1: the HUD
+  // shows its message (raised before the marker on the track moves).
+  engine::Event<int> OnNewHighScore;
+
   void Initialize(GameManager* gameManager) override;
   void OnDestroy() override;
   // Back to the start of a level end: every step reset, no step reached,

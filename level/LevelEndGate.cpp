@@ -128,8 +128,8 @@ void LevelEndGate::UpdateHealth(int amount) {
     mHealthChange -= amount;
     int shown = MONEY_LINE_COUNT;
     if (mTargetHealth != 0)
-      shown = std::min(MONEY_LINE_COUNT, static_cast<int>(static_cast<float>(mHealthChange) /
-                                                          static_cast<float>(mTargetHealth) * MONEY_LINE_COUNT));
+      shown = std::min(MONEY_LINE_COUNT, NumberFormat::Truncate(static_cast<float>(mHealthChange) /
+                                                                static_cast<float>(mTargetHealth) * MONEY_LINE_COUNT));
     ShowMoneyLines(shown);
     if (Health > 0) {
       ShowHealth();

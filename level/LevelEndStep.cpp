@@ -44,9 +44,9 @@ int LevelEndStep::VariedPrice(int health, Variant variant, int drawnGate, int in
   const bool drawn = index == drawnGate;
   switch (variant) {
     case Variant::OneCheaper:
-      return drawn ? static_cast<int>(static_cast<float>(health) * 0.75f) : health;
+      return drawn ? NumberFormat::Truncate(static_cast<float>(health) * 0.75f) : health;
     case Variant::OneDearer:
-      return drawn ? static_cast<int>(static_cast<float>(health) * 1.25f) : health;
+      return drawn ? NumberFormat::Truncate(static_cast<float>(health) * 1.25f) : health;
     case Variant::OneFree:
       return drawn ? 0 : health;
     case Variant::OnlyOne:

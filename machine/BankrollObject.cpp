@@ -132,7 +132,9 @@ void BankrollObject::Land() {
   if (!below) return;
   IBankrollStackArea* area = StackArea();
 
-  if (below->Layer() == LAYERS::STACK_OBSTACLE) {
+  // Beside the area (on the road around it) is a miss, as on an obstacle.
+  const bool offArea = area && below->Layer() != LAYERS::BANKROLL && !area->IsAreaFloor(below);
+  if (below->Layer() == LAYERS::STACK_OBSTACLE || offArea) {
     mTween.Kill();
     SetRed();
     return;

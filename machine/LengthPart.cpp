@@ -33,8 +33,8 @@ void LengthPart::Activate() {
   if (Machine) Machine->TakeSlots(SpawnParts);
 }
 
-void LengthPart::Deactivate() {
-  if (IsActive() && Machine) {
+void LengthPart::Deactivate(bool withEffect) {
+  if (withEffect && IsActive() && Machine) {
     const glm::vec3 at = GetNode()->Position();
     Machine->PlayBreakEffect(at + glm::vec3(BREAK_EFFECT_SIDE, BREAK_EFFECT_HEIGHT, 0.0f));
     Machine->PlayBreakEffect(at + glm::vec3(-BREAK_EFFECT_SIDE, BREAK_EFFECT_HEIGHT, 0.0f));

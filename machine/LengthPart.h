@@ -45,7 +45,8 @@ class LengthPart : public CustomBehaviour {
   void Activate();
   // Takes the row off the machine: break effects when it was showing, every
   // slot of it and of its columns out of the machine, the columns hidden.
-  void Deactivate();
+  // withEffect false: no break effects (a rebuild, not a break).
+  void Deactivate(bool withEffect = true);
   // Adds the first inactive column, while fewer than six are active.
   void WidthChange();
   // Removes the column of that order and the ones two and four places further out.

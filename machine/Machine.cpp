@@ -10,6 +10,7 @@
 #include "config/RemoteConfigManager.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/PoolManager.h"
 #include "core/Utilities.h"
 #include "core/pool/BreakParticle.h"
@@ -90,7 +91,7 @@ glm::vec3 Machine::SnapToPrintGrid(const glm::vec3& position) {
   else if (f < 0.75f)
     z = whole + 0.5f;
   // Across: even multiples of 0.575, so the slots' odd offsets land on 1.15 cells.
-  int d = static_cast<int>(std::floor(position.x / GRID_ACROSS_HALF));
+  int d = NumberFormat::Floor(position.x / GRID_ACROSS_HALF);
   if (d % 2 != 0) d += 1;
   return {static_cast<float>(d) * GRID_ACROSS_HALF, position.y, z};
 }
@@ -195,11 +196,11 @@ void Machine::EvolveLength() {
   ++Length;
 }
 
-void Machine::RemoveLength(int length) {
+void Machine::RemoveLength(int length, bool withEffect) {
   // Rows beyond the active ones are off already: the machine never grows here.
   length = std::clamp(length, 0, Length);
   for (LengthPart* row : LengthParts)
-    if (row && row->Order > length) row->Deactivate();
+    if (row && row->Order > length) row->Deactivate(withEffect);
   Length = length;
 }
 

@@ -23,7 +23,7 @@ class SpawnParts;
 class Player;
 struct PlayerData;
 namespace engine {
-class Material;
+struct Material;
 class ParticleSystem;
 class WorldText;
 }  // namespace engine
@@ -71,7 +71,9 @@ class Machine : public CustomBehaviour {
 
   // --- rows and columns ---
   void EvolveLength();
-  void RemoveLength(int length);
+  // Rows beyond `length` go; withEffect false takes them off without break
+  // effects (the machine rebuilt at the start of the track).
+  void RemoveLength(int length, bool withEffect = true);
   void EvolveWidth(int change);
   void RemoveWidth(int amount);
   void ResetWidth();

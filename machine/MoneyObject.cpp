@@ -15,6 +15,7 @@
 #include "machine/IEnemyPipe.h"
 #include "machine/IMoneyFloor.h"
 #include "machine/Machine.h"
+#include "machine/MoneyLabelWriter.h"
 #include "minigame/Milestone.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
@@ -51,6 +52,7 @@ void MoneyObject::OnSpawn() {
   GetNode()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   Collected = false;
   IsGray = false;
+  if (ValueText) ValueText->GetNode()->SetActive(true);
   if (Volume) {
     // The pool woke the volume up where the banknote last lay and then moved it
     // here; entering the world afresh at the print position keeps its box in the
@@ -60,7 +62,7 @@ void MoneyObject::OnSpawn() {
     Volume->SetEnabled(true);
   }
   // The label shows the value of this life from the first frame on.
-  mValueChanged = true;
+  MarkLabel();
 }
 
 void MoneyObject::OnDeSpawn() {
@@ -92,7 +94,7 @@ void MoneyObject::Increase(int amount, bool fromInteractable) {
   Value =
       static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   if (Value == 0) Value = 1;
-  mValueChanged = true;
+  MarkLabel();
 
   if (GrayMeshObject) GrayMeshObject->SetActive(false);
   IsGray = false;
@@ -153,8 +155,23 @@ void MoneyObject::SetRed() {
       ValueText->Color = machine->MoneyObjectColors[RED_TIER];
 }
 
-void MoneyObject::LateUpdate() {
-  if (mValueChanged) WriteLabel();
+void MoneyObject::MarkLabel() {
+  mValueChanged = true;
+  if (mLabelQueued || !GetNode()) return;
+  if (!mLabels) mLabels = &GetScene()->GetSystem<MoneyLabelWriter>();
+  mLabelQueued = true;
+  mLabels->Queue(this);
+}
+
+void MoneyObject::FlushLabel() {
+  mLabelQueued = false;
+  if (mValueChanged && IsActiveAndEnabled()) WriteLabel();
+}
+
+void MoneyObject::OnDestroy() {
+  if (mLabelQueued && mLabels) mLabels->Forget(this);
+  mLabelQueued = false;
+  PoolObject::OnDestroy();
 }
 
 void MoneyObject::WriteLabel() {
@@ -200,6 +217,8 @@ void MoneyObject::Collect() {
   // The milestone scales the value by the pipe's effect and credits the machine too.
   if (player && player->ActiveMilestone) player->ActiveMilestone->UpdateValue(static_cast<float>(Value), false);
   if (Volume) Volume->SetEnabled(false);
+  // In the pipe the banknotes bunch up: their values would only print over each other.
+  if (ValueText) ValueText->GetNode()->SetActive(false);
 
   engine::Node* node = GetNode();
   engine::TweenManager& tm = engine::TweenManager::Of(node);

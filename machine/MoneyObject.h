@@ -21,6 +21,8 @@ class Collider;
 class WorldText;
 }  // namespace engine
 
+class MoneyLabelWriter;
+
 class MoneyObject : public PoolObject {
  public:
   static constexpr int TIER_COUNT = 8;
@@ -51,7 +53,10 @@ class MoneyObject : public PoolObject {
   void Initialize(GameManager* gameManager) override;
   void OnSpawn() override;
   void OnDeSpawn() override;
-  void LateUpdate() override;
+  void OnDestroy() override;
+  // At the end of the frame: the label shows the value, when it changed and the
+  // banknote is out (a resting one is written when it is spawned again).
+  void FlushLabel();
   // Merging with banknotes and being taken by enemy pipes.
   void OnTriggerEnter(engine::Collider& other) override;
 
@@ -76,11 +81,15 @@ class MoneyObject : public PoolObject {
   void ReturnPrintEffect();
   void ReturnToPool();
   void WriteLabel();
+  // The label must show a new value at the end of the frame.
+  void MarkLabel();
   ::Machine* GetMachine() const;
 
   PoolParticleObject* mMoneyParticleObject = nullptr;
   int mOrder = 0;
   bool mValueChanged = false;
+  bool mLabelQueued = false;
+  MoneyLabelWriter* mLabels = nullptr;
   Collector* mCollector = nullptr;
   std::uint32_t mLife = 0;
   engine::Sequence mFlight;

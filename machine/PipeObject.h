@@ -7,7 +7,7 @@
 #include "core/CustomBehaviour.h"
 
 namespace engine {
-class Material;
+struct Material;
 class MeshRenderer;
 }  // namespace engine
 

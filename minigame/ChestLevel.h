@@ -4,7 +4,7 @@
 
 namespace engine {
 class Node;
-class Material;
+struct Material;
 }  // namespace engine
 
 struct ChestLevel {

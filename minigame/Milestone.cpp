@@ -9,6 +9,7 @@
 #include "config/RemoteConfigManager.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/PoolManager.h"
 #include "core/enums/ObjectTypes.h"
 #include "core/enums/RwdEffectType.h"
@@ -16,6 +17,7 @@
 #include "machine/BankrollObject.h"
 #include "machine/Machine.h"
 #include "minigame/Chest.h"
+#include "minigame/IMiniGameHud.h"
 #include "minigame/MiniGameDisplay.h"
 #include "minigame/MoneyGun.h"
 #include "minigame/Silo.h"
@@ -38,6 +40,9 @@ Player* CurrentPlayer(const GameManager* gm) {
 
 void Milestone::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
+  // The HUD's copy of the display follows every visit too.
+  if (!HudMiniGameDisplay && gameManager && gameManager->MiniGameHud)
+    HudMiniGameDisplay = gameManager->MiniGameHud->GetMiniGameDisplay();
   InitializeCustomOptions();
   if (MiniGameDisplay) MiniGameDisplay->Initialize(gameManager);
 }
@@ -80,9 +85,8 @@ int Milestone::CalculateLevelValue(int level) const {
   // Thresholds round halves to even, as the designers' tables were computed.
   const double a =
       std::nearbyint(static_cast<double>(list[static_cast<std::size_t>(level)]) * GetRewardedEffectValue());
-  if (!mIsDoublePressActive) return static_cast<int>(a);
-  const double raised = std::nearbyint((1.0 + gm->RemoteConfigManager->GetDoublePressSiloUnlockEffectRatio()) * a);
-  return static_cast<int>(std::min(raised, static_cast<double>(std::numeric_limits<int>::max())));
+  if (!mIsDoublePressActive) return NumberFormat::RoundHalfEven(a);
+  return NumberFormat::RoundHalfEven((1.0 + gm->RemoteConfigManager->GetDoublePressSiloUnlockEffectRatio()) * a);
 }
 
 int Milestone::StartLevel() const {
@@ -113,8 +117,8 @@ void Milestone::Reset() {
 void Milestone::SetDisplayPoints(float averageValue, float bestValue) {
   mAverageValue = averageValue;
   mBestValue = bestValue;
+  // The HUD's copy gets the marks from the level's activation.
   if (MiniGameDisplay) MiniGameDisplay->SetPoints(averageValue, bestValue);
-  if (HudMiniGameDisplay) HudMiniGameDisplay->SetPoints(averageValue, bestValue);
 }
 
 void Milestone::UpdateValue(float amount, bool onStart) {
@@ -132,7 +136,7 @@ void Milestone::UpdateValue(float amount, bool onStart) {
   UpdateCurrentLevel();
   SetBarLevel(mCurrentLevel);
 
-  const int whole = static_cast<int>(std::floor(Value));
+  const int whole = NumberFormat::Floor(Value);
   const int span = mBarUpgradeValue - mBarStartValue;
   if (BarImage && span > 0)
     BarImage->SetFillAmount(static_cast<float>(static_cast<double>(whole - mBarStartValue) / span));
@@ -212,11 +216,17 @@ void Milestone::RemoveBankrollObject(BankrollObject* stack) {
   UpdateStackCoin(0);
 }
 
+bool Milestone::IsAreaFloor(const engine::Node* floor) const {
+  return floor && GetNode() && floor->IsChildOf(GetNode());
+}
+
 void Milestone::UpdateStackCoin(int amount) {
   StackedCoinCount += amount;
   SetLabel(CoinCountText, fmt::format("${}", StackedCoinCount));
   const float ratio = GetAreaFillRatio();
   GameManager* gm = GetGameManager();
+  if (gm && gm->MiniGameHud)
+    gm->MiniGameHud->UpdateMiniGameDisplay(ratio, fmt::format("{:.1f}%", ratio * 100.0f), StackedCoinCount);
   PlayerManager* players = gm ? gm->PlayerManager : nullptr;
   // An empty area passes no mark, not even one still unset (0) when the
   // milestone resets before the level gives it its marks.
@@ -307,6 +317,8 @@ void Milestone::DeActivate() {
     HudMiniGameDisplay->SetCurrentPos(0.0f);
     HudMiniGameDisplay->SetCoinTexts(0.0f);
   }
+  if (GameManager* gm = GetGameManager(); gm && gm->MiniGameHud)
+    gm->MiniGameHud->UpdateMiniGameDisplay(0.0f, "0.0%", 0);
 }
 
 void Milestone::SetForReUse() { MoveGunToRest(); }

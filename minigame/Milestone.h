@@ -79,6 +79,8 @@ class Milestone : public CustomBehaviour, public IBankrollStackArea {
   void UpdateStackCoin(int amount) override;
   void AddBankrollObject(BankrollObject* stack) override;
   void RemoveBankrollObject(BankrollObject* stack) override;
+  // Its own floor: a node of the milestone (the road beside the area is not).
+  bool IsAreaFloor(const engine::Node* floor) const override;
   void PlayBestParticle();
 
   // Poses for the mini game: at the stop, away from it, and ready for another visit.

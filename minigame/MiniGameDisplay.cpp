@@ -7,7 +7,7 @@
 #include "core/Utilities.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/TextGraphic.h"
 
 namespace {
 float AverageMultiplier(const GameManager* gm) {
@@ -23,7 +23,15 @@ void Show(engine::RectTransform* marker, bool shown) {
 
 void MiniGameDisplay::Initialize(GameManager* gameManager) { CustomBehaviour::Initialize(gameManager); }
 
-float MiniGameDisplay::BarWidth() const { return BarImageRectTransform ? BarImageRectTransform->Width() : 0.0f; }
+float MiniGameDisplay::BarWidth() const {
+  if (!BarImageRectTransform) return 0.0f;
+  return Vertical ? BarImageRectTransform->Height() : BarImageRectTransform->Width();
+}
+
+void MiniGameDisplay::PlaceMarker(engine::RectTransform* marker, float value) const {
+  if (!marker) return;
+  (Vertical ? marker->AnchoredPosition.y : marker->AnchoredPosition.x) = BarWidth() * value;
+}
 
 void MiniGameDisplay::SetPoints(float averageValue, float bestValue) {
   if (IsInitialized()) {
@@ -34,12 +42,12 @@ void MiniGameDisplay::SetPoints(float averageValue, float bestValue) {
 }
 
 void MiniGameDisplay::SetAveragePos(float value) {
-  if (Average) Average->AnchoredPosition.x = BarWidth() * value;
+  PlaceMarker(Average, value);
   if (AverageText) AverageText->SetText(fmt::format("x{}", AverageMultiplier(GetGameManager())));
 }
 
 void MiniGameDisplay::SetBestPos(float value) {
-  if (Best) Best->AnchoredPosition.x = BarWidth() * value;
+  PlaceMarker(Best, value);
   if (BestText) BestText->SetText(fmt::format("x{}", BestMultiplier(GetGameManager())));
 }
 
@@ -87,6 +95,4 @@ void MiniGameDisplay::SetCoinTexts(float coinCount) {
   CurrentText->SetText(Utilities::ToCoinString(coins));
 }
 
-void MiniGameDisplay::SetCurrentPos(float value) {
-  if (Current) Current->AnchoredPosition.x = BarWidth() * value;
-}
+void MiniGameDisplay::SetCurrentPos(float value) { PlaceMarker(Current, value); }

@@ -10,7 +10,7 @@
 namespace engine {
 class Image;
 class RectTransform;
-class Text;
+class TextGraphic;
 }  // namespace engine
 
 class MiniGameDisplay : public CustomBehaviour {
@@ -19,10 +19,11 @@ class MiniGameDisplay : public CustomBehaviour {
   engine::RectTransform* Average = nullptr;
   engine::RectTransform* Best = nullptr;
   engine::RectTransform* Current = nullptr;
-  engine::Text* AverageText = nullptr;
-  engine::Text* BestText = nullptr;
-  engine::Text* CurrentText = nullptr;
-  engine::Text* StatusText = nullptr;
+  // Plain or rich labels alike.
+  engine::TextGraphic* AverageText = nullptr;
+  engine::TextGraphic* BestText = nullptr;
+  engine::TextGraphic* CurrentText = nullptr;
+  engine::TextGraphic* StatusText = nullptr;
   glm::vec4 AverageColor{1.0f, 0.75f, 0.1f, 1.0f};
   glm::vec4 BestColor{0.2f, 0.85f, 0.3f, 1.0f};
   glm::vec4 CurrentColor{0.9f, 0.3f, 0.25f, 1.0f};
@@ -31,6 +32,9 @@ class MiniGameDisplay : public CustomBehaviour {
   engine::Image* CurrentStickImage = nullptr;
   engine::Image* CurrentImage = nullptr;
   engine::RectTransform* BarImageRectTransform = nullptr;  // its width scales the markers
+  // A bar that fills upwards (the HUD's gauge): the markers move along its
+  // height instead, their anchored y taking the place of x.
+  bool Vertical = false;
   engine::UISprite CurrentSprite;
   engine::UISprite AverageSprite;
   engine::UISprite BestSprite;
@@ -49,6 +53,8 @@ class MiniGameDisplay : public CustomBehaviour {
 
  private:
   float BarWidth() const;
+  // Puts a marker at `value` (0..1) of the bar's length.
+  void PlaceMarker(engine::RectTransform* marker, float value) const;
   void SetAveragePos(float value);
   void SetBestPos(float value);
   void OnReset();

@@ -6,6 +6,7 @@
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/LAYERS.h"
+#include "core/NumberFormat.h"
 #include "core/PoolManager.h"
 #include "core/enums/ObjectTypes.h"
 #include "core/enums/SFXSounds.h"
@@ -167,7 +168,7 @@ int MoneyGun::StackValue() const {
   const double share = player && player->IsDoublePressActive ? 0.5 : 1.0;
   const int power = UpgradeLevel(gm, FIRE_POWER_RECORD);
   const double v = share * BulletValue() + powerStart + static_cast<double>(powerStep) * (power - 1);
-  return static_cast<int>(v);
+  return NumberFormat::Truncate(v);
 }
 
 void MoneyGun::StartShoot() {
@@ -196,13 +197,15 @@ void MoneyGun::StopShoot() {
 }
 
 engine::Routine MoneyGun::ShootRoutine() {
-  mBarActive = true;
-  remainingTime = 0.0f;
-  if (Bar) Bar->SetFillAmount(0.0f);
-  Shoot();
-  co_await engine::WaitForSeconds(ShootWait());
-  mBarActive = false;
-  mRoutine = StartRoutine(ShootRoutine());
+  // One routine for the whole run of shots (mRoutine stops it).
+  for (;;) {
+    mBarActive = true;
+    remainingTime = 0.0f;
+    if (Bar) Bar->SetFillAmount(0.0f);
+    Shoot();
+    co_await engine::WaitForSeconds(ShootWait());
+    mBarActive = false;
+  }
 }
 
 void MoneyGun::Update() {

@@ -3,13 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include "core/GameManager.h"
-#include "core/enums/Panels.h"
 #include "minigame/TapOnTimeController.h"
 #include "minigame/Target.h"
 #include "platform/core/Scene.h"
 #include "runner/InputManager.h"
-#include "ui/UIManager.h"
-#include "ui/UIPanel.h"
 
 void TapOnTime::Initialize(GameOptions* gameOptions) {
   GameMechanic::Initialize(gameOptions);
@@ -30,12 +27,11 @@ void TapOnTime::InitializeCustomOptions() {
 
   if (Type == TapOnTimeTypes::Type2D) {
     const engine::Template bar = GetTapOnTime();
-    UIPanel* hud = gm->UIManager ? gm->UIManager->GetPanel(Panels::Hud) : nullptr;
-    if (!bar || !hud) {
+    if (!bar || !BarParent) {
       spdlog::error("TapOnTime : no bar template for alignment {} or no HUD panel", ToString(Alignment));
       return;
     }
-    engine::Node* copy = scene->Instantiate(bar, hud->GetNode());
+    engine::Node* copy = scene->Instantiate(bar, BarParent);
     mCopy = copy;
     mCurrentTapOnTimeController = copy ? copy->GetComponentInChildren<::TapOnTimeController>(true) : nullptr;
     if (!mCurrentTapOnTimeController) {

@@ -25,6 +25,8 @@ class TapOnTime : public GameMechanic {
   TapOnTime2DAlignments Alignment = TapOnTime2DAlignments::Horizontal;
   // One bar template per alignment, indexed by the TapOnTime2DAlignments value.
   std::vector<engine::Template> TapOnTimeControllerList;
+  // Where the bar is made: the HUD panel's node.
+  engine::Node* BarParent = nullptr;
 
   using GameMechanic::Initialize;
   void Initialize(GameOptions* gameOptions) override;

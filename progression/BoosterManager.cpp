@@ -4,6 +4,7 @@
 
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/KeyValueStore.h"
 #include "progression/BoosterBase.h"
@@ -113,7 +114,7 @@ BoosterManager::PurchaseResult BoosterManager::PurchaseBooster(BoosterTypes type
       RequestRewardedPurchase(type);
       return PurchaseResult::RewardedRequested;
     case 1: {
-      const int price = static_cast<int>(booster->GetPrice());
+      const int price = NumberFormat::Truncate(booster->GetPrice());
       ::PlayerManager* players = mGameManager->PlayerManager;
       if (players && players->CanPurchase(price)) {
         players->CoinCountUpdated(-price);

@@ -7,10 +7,12 @@
 
 #include "config/RemoteConfigManager.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/enums/RwdEffectType.h"
 #include "level/LevelEnd.h"
 #include "level/LevelManager.h"
 #include "machine/Machine.h"
+#include "progression/ILevelEndIncrementalOffer.h"
 #include "platform/haptics/HapticKind.h"
 #include "runner/Player.h"
 #include "save/JsonConverter.h"
@@ -19,23 +21,13 @@
 #include "services/CustomEventManager.h"
 #include "services/CustomEventRwAdTypeParams.h"
 #include "services/VibrationsManager.h"
-#include "ui/LevelEndIncrementalPanel.h"
-#include "ui/UIManager.h"
 
 namespace {
 
 using Kivra::Events::CustomEventRwAdTypeParams;
 
-// A float amount to int with halves to even, kept inside int: a runaway
-// coefficient or level must give a huge price, never a wrapped one.
-int RoundToInt(float value) {
-  const float rounded = std::nearbyint(value);
-  if (std::isnan(rounded)) return 0;
-  constexpr float HIGH = 2147483520.0f;  // the largest float below 2^31
-  if (rounded >= HIGH) return std::numeric_limits<int>::max();
-  if (rounded <= -HIGH) return std::numeric_limits<int>::min();
-  return static_cast<int>(rounded);
-}
+// A runaway coefficient or level must give a huge price, never a wrapped one.
+int RoundToInt(float value) { return NumberFormat::RoundHalfEven(value); }
 
 template <typename Record>
 int ValidateList(const std::vector<Record>& list) {
@@ -327,9 +319,7 @@ void IncrementalManager::MergePurchased(int cost) {
 }
 
 bool IncrementalManager::CanShowLevelEndIncremetals() const {
-  const UIManager* ui = mGameManager ? mGameManager->UIManager : nullptr;
-  const auto* panel = ui ? ui->GetPanel<LevelEndIncrementalPanel>(Panels::LevelEndIncrementalPanel) : nullptr;
-  return panel && panel->CanButtonsShow();
+  return LevelEndIncrementalOffer && LevelEndIncrementalOffer->CanButtonsShow();
 }
 
 // --- analytics ---

@@ -20,6 +20,8 @@
 #include "save/IncrementalMergeData.h"
 #include "save/LevelEndIncrementalData.h"
 
+class ILevelEndIncrementalOffer;
+
 class IncrementalManager : public CustomBehaviour {
  public:
   // The starting records for a new player (scene data), each list in type order.
@@ -85,6 +87,8 @@ class IncrementalManager : public CustomBehaviour {
 
   // Whether the level-end upgrade panel has any button to show; false without the panel.
   bool CanShowLevelEndIncremetals() const;
+  // The level-end upgrade panel, set by the panel itself when the UI starts.
+  const ILevelEndIncrementalOffer* LevelEndIncrementalOffer = nullptr;
 
   // --- analytics of a purchase (after the level went up) ---
   void SendIncrementalCustomEvents(IncrementalTypes type, int cost);

@@ -8,6 +8,7 @@
 #include "config/RemoteConfigManager.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/enums/CameraTypes.h"
 #include "core/enums/CharacterStates.h"
 #include "core/enums/IncrementalTypes.h"
@@ -17,6 +18,7 @@
 #include "machine/Collector.h"
 #include "machine/Machine.h"
 #include "machine/PipeObject.h"
+#include "minigame/IMiniGameHud.h"
 #include "minigame/Milestone.h"
 #include "minigame/MoneyGun.h"
 #include "platform/camera/VirtualCamera.h"
@@ -74,8 +76,9 @@ int Player::StartingMoney() const {
   const auto& upgrades = gm->JsonConverter->PlayerData.IncrementalData;
   const int index = static_cast<int>(IncrementalTypes::StartingMoney);
   const int level = index < static_cast<int>(upgrades.size()) ? upgrades[index].Level : 1;
-  const int amount = static_cast<int>(std::nearbyint(gm->RemoteConfigManager->GetIncStartingMoneyIncreaseAmount()));
-  return amount * (level - 1);
+  const int amount = NumberFormat::RoundHalfEven(gm->RemoteConfigManager->GetIncStartingMoneyIncreaseAmount());
+  // In floating point: a large amount times a large level saturates instead of wrapping.
+  return NumberFormat::RoundHalfEven(static_cast<double>(amount) * (static_cast<double>(level) - 1.0));
 }
 
 void Player::Update() {
@@ -138,20 +141,22 @@ void Player::UpdatePressRate(int amount) {
 }
 
 engine::Routine Player::StampRoutine() {
-  if (Machine) {
-    engine::Node* m = Machine->GetNode();
-    engine::TweenManager& tm = engine::TweenManager::Of(m);
-    engine::Sequence seq = tm.CreateSequence();
-    // The press is relative to the rest height, so the double press's lift stays.
-    const float rest = 1.0f + (Machine->IsDoublePressActive ? Machine::DOUBLE_PRESS_LIFT : 0.0f);
-    seq.Append(tm.LocalMoveY(m, rest - 1.0f, 0.08f));
-    seq.AppendCallback([this] {
-      if (Machine) Machine->StampMoney();
-    });
-    seq.Append(tm.LocalMoveY(m, rest, 0.06f));
+  // One routine for the whole run of stamps (mRoutine stops it).
+  for (;;) {
+    if (Machine) {
+      engine::Node* m = Machine->GetNode();
+      engine::TweenManager& tm = engine::TweenManager::Of(m);
+      engine::Sequence seq = tm.CreateSequence();
+      // The press is relative to the rest height, so the double press's lift stays.
+      const float rest = 1.0f + (Machine->IsDoublePressActive ? Machine::DOUBLE_PRESS_LIFT : 0.0f);
+      seq.Append(tm.LocalMoveY(m, rest - 1.0f, 0.08f));
+      seq.AppendCallback([this] {
+        if (Machine) Machine->StampMoney();
+      });
+      seq.Append(tm.LocalMoveY(m, rest, 0.06f));
+    }
+    co_await engine::WaitForSeconds(StampWait());
   }
-  co_await engine::WaitForSeconds(StampWait());
-  mRoutine = StartRoutine(StampRoutine());
 }
 
 void Player::StartStamping() {
@@ -173,6 +178,8 @@ void Player::StartGame() {
     if (Level* level = gm->LevelManager->GetActivatedLevel()) mLevelMilestones = level->Milestones;
   }
   mAllMilestones = mLevelMilestones;
+  mMilestoneHomes.clear();
+  for (const Milestone* m : mAllMilestones) mMilestoneHomes.push_back(m->GetNode()->Position());
   if (mLevelMilestones.empty())
     spdlog::error("Player : the active level has no milestone");
   else
@@ -204,6 +211,13 @@ void Player::Idle() {
   StopRoutine(mMiniGameRoutine);
   StopRoutine(mFinishRoutine);
   if (mMoneyGun) mMoneyGun->StopShoot();
+  // A jump or the level-end stop still under way would move the runner on, or
+  // complete the level, after the return.
+  mJump.Kill();
+  mLevelEndStop.Kill();
+  mPipePull.Kill();
+  PutMilestonesBack();
+  ActiveMilestone = nullptr;
   mOnMilestone = false;
   MiniGameActive = false;
   CanMiniGameMoveForward = false;
@@ -219,7 +233,8 @@ void Player::Idle() {
   GameManager* gm = GetGameManager();
   if (Machine) {
     Machine->ResetWidth();
-    Machine->RemoveLength(0);
+    // Taken apart quietly: the runner is back at the origin, where no part breaks.
+    Machine->RemoveLength(0, false);
     const int rows = gm && gm->JsonConverter ? gm->JsonConverter->PlayerData.MachineLengthLevel + 1 : 2;
     for (int i = 0; i < rows; ++i) Machine->EvolveLength();
     Machine->TotalMoney = static_cast<float>(StartingMoney());
@@ -245,16 +260,19 @@ void Player::Jump(bool toBack) {
   engine::Node* self = GetTransform();
   engine::TweenManager& tm = engine::TweenManager::Of(self);
   const float dz = toBack ? -JUMP_DISTANCE : JUMP_DISTANCE;
+  mJump.Kill();
   engine::Sequence seq = tm.CreateSequence();
   seq.AppendCallback([this] { StopStamping(); });
   seq.Append(
       tm.Jump(self, self->Position() + glm::vec3(0, 0, dz), JUMP_POWER, 1, JUMP_TIME).SetEase(engine::Ease::Linear));
   if (Pipe) seq.Join(tm.MoveZ(Pipe, Pipe->Position().z + dz, JUMP_TIME));
   seq.OnComplete([this] {
-    if (mInteractedLevelEnd) return;
+    // A stop during the jump holds: the level end's, and a milestone's.
+    if (mInteractedLevelEnd || mOnMilestone) return;
     StartStamping();
     CanMoveForward = true;
   });
+  mJump = seq;
 }
 
 void Player::LevelEndStart() {
@@ -293,6 +311,7 @@ void Player::StopMove() {
   seq.OnComplete([this] {
     if (GameManager* g = GetGameManager()) g->LevelCompleted();
   });
+  mLevelEndStop = seq;
 }
 
 void Player::StopForMilestone() {
@@ -346,6 +365,9 @@ engine::Routine Player::MiniGameStartRoutine() {
   MiniGameActive = true;
   if (mMoneyGun && mMoneyGun->Pointer) mMoneyGun->Pointer->SetActive(true);
   if (mMoneyGun) mMoneyGun->Aim();
+  // A jump that carried the runner into the milestone ends here, where the
+  // runner is put, rather than pulling it back onto its arc.
+  mJump.Kill();
   if (milestone->FinishTransform) GetTransform()->SetPosition(milestone->FinishTransform->Position());
   const float delay = gm->RemoteConfigManager ? gm->RemoteConfigManager->GetMiniGameStartDelayTime() : 0.65f;
   co_await engine::WaitForSeconds(delay);
@@ -393,21 +415,23 @@ engine::Routine Player::MilestoneFinishRoutine() {
   // The pipe is pulled forward by the distance the player was carried over the
   // stacking area, so it starts behind the player again.
   if (mLevelMilestones.size() > 1 && Pipe) {
-    engine::TweenManager::Of(Pipe)
-        .MoveZ(Pipe, Pipe->Position().z + (finish.z - mMilestoneStopZ), 0.2f)
-        .OnComplete([this] { ResumeRun(); });
+    mPipePull = engine::TweenManager::Of(Pipe)
+                    .MoveZ(Pipe, Pipe->Position().z + (finish.z - mMilestoneStopZ), 0.2f)
+                    .OnComplete([this] { ResumeRun(); });
   } else {
     ResumeRun();
   }
-  ShowMilestoneMessage();
+  // The visited milestone, not ActiveMilestone: on the last stop the resume
+  // above has already cleared it.
+  ShowMilestoneMessage(milestone);
   co_await engine::WaitForSeconds(0.2f);
 
   gm->MiniGameFinished();
   FilmTarget(GetTransform());
 }
 
-void Player::ShowMilestoneMessage() {
-  const GameManager* gm = GetGameManager();
+void Player::ShowMilestoneMessage(Milestone* visited) {
+  GameManager* gm = GetGameManager();
   const PlayerManager* players = gm ? gm->PlayerManager : nullptr;
   MilestoneStatus status = MilestoneStatus::BelowAverage;
   if (players && players->IsBestReached()) {
@@ -415,7 +439,8 @@ void Player::ShowMilestoneMessage() {
   } else if (players && players->IsAverageReached()) {
     status = MilestoneStatus::OverAverage;
   }
-  if (status == MilestoneStatus::BestPerformance && ActiveMilestone) ActiveMilestone->PlayBestParticle();
+  if (status == MilestoneStatus::BestPerformance && visited) visited->PlayBestParticle();
+  if (gm && gm->MiniGameHud) gm->MiniGameHud->ShowMilestoneMessage(status);
   OnMilestoneMessage.Raise(status);
 }
 
@@ -430,12 +455,10 @@ void Player::ResumeRun() {
     b->GetNode()->SetPosition(pa);
   };
   if (mLevelMilestones.empty()) {
-    // The one milestone that travelled down the track goes back to its own place,
-    // without the grid shift of its visit (else both would end up off their places).
-    if (mAllMilestones.size() > 1) {
-      if (ActiveMilestone) ActiveMilestone->SetForReUse();
-      swapPlaces(mAllMilestones[0], mAllMilestones[1]);
-    }
+    // The milestone that travelled down the track, and every one it swapped
+    // places with, go back to their own places, so the next play of the level
+    // meets them in order (with three or more, one swap back is not enough).
+    if (mAllMilestones.size() > 1) PutMilestonesBack();
     ActiveMilestone = nullptr;
   } else if (ActiveMilestone) {
     // The milestone just left is carried to the next stop and used again there;
@@ -457,6 +480,16 @@ void Player::ResumeRun() {
   CanMoveForward = true;
   CanMoveHorizontal = true;
   MoveHorizontal(0.0f);
+}
+
+void Player::PutMilestonesBack() {
+  if (mMilestoneHomes.size() != mAllMilestones.size()) return;
+  for (std::size_t i = 0; i < mAllMilestones.size(); ++i) {
+    Milestone* m = mAllMilestones[i];
+    // Without the grid shift of a visit, which its next activation would undo again.
+    if (m->IsActivated()) m->SetForReUse();
+    m->GetNode()->SetPosition(mMilestoneHomes[i]);
+  }
 }
 
 void Player::ActivateDoublePress() {

@@ -9,6 +9,7 @@
 #include "core/enums/MilestoneStatus.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "platform/tween/Tween.h"
 
 class Machine;
 class Collector;
@@ -80,7 +81,7 @@ class Player : public CustomBehaviour {
   // Milestones of the run not yet finished, in level order.
   const std::vector<Milestone*>& LevelMilestones() const { return mLevelMilestones; }
 
-  // The milestone message at the end of a visit, for the HUD.
+  // The milestone message at the end of a visit (the HUD shows it too).
   engine::Event<MilestoneStatus> OnMilestoneMessage;
 
  private:
@@ -89,9 +90,12 @@ class Player : public CustomBehaviour {
   void StopStamping();
   void MoveForward(float d);
   void ResumeRun();
+  // Every milestone of the run back at the place it had when the run started
+  // (a visited one leaves its gun pose first).
+  void PutMilestonesBack();
   engine::Routine MiniGameStartRoutine();
   engine::Routine MilestoneFinishRoutine();
-  void ShowMilestoneMessage();
+  void ShowMilestoneMessage(Milestone* visited);
   // The follow camera follows (and aims at) target.
   void FilmTarget(engine::Node* target);
   int StartingMoney() const;
@@ -105,5 +109,11 @@ class Player : public CustomBehaviour {
   engine::RoutineHandle mFinishRoutine;
   float mMilestoneStopZ = 0.0f;            // the player's z when it stopped at the milestone
   std::vector<Milestone*> mAllMilestones;  // every milestone of the level, for the final sum
+  std::vector<glm::vec3> mMilestoneHomes;  // their places when the run started
+  // Sequences that end by moving the runner on or completing the level; a
+  // return to the start stops them with the routines.
+  engine::Tween mJump;
+  engine::Tween mLevelEndStop;
+  engine::Tween mPipePull;
   engine::SubscriptionList mSubscriptions;
 };

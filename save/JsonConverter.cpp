@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -117,6 +118,12 @@ void JsonConverter::LoadPlayerData() {
     KeepDamagedText(text, "has upgrade lists out of shape; they are mended, the rest is kept");
     damaged = true;
   }
+  const std::size_t shapedProblems = problems.size();
+  if (ClampToValidRanges(problems) && !damaged) {
+    KeepDamagedText(text, "has " + std::to_string(problems.size() - shapedProblems) +
+                              " values out of range; they are brought into range, the rest is kept");
+    damaged = true;
+  }
   for (const std::string& p : problems) spdlog::error("JsonConverter : saved record: {}", p);
 
   // Stored again at once when anything was created or mended, so the store
@@ -142,6 +149,38 @@ bool JsonConverter::ApplyStartingUpgrades(std::vector<std::string>& problems) {
     changed |= ReshapeUpgradeList(data.LevelEndIncrementalData, StartingUpgrades.LevelEndIncrementalDataList,
                                   "LevelEndIncrementalData", problems);
   }
+  return changed;
+}
+
+bool JsonConverter::ClampToValidRanges(std::vector<std::string>& problems) {
+  ::PlayerData& data = PlayerData;
+  bool changed = false;
+  auto clamp = [&](std::string_view name, int& value, int low, int high) {
+    const int kept = std::clamp(value, low, high);
+    if (kept == value) return;
+    problems.push_back(std::string(name) + " " + std::to_string(value) + " is outside " + std::to_string(low) + ".." +
+                       std::to_string(high) + "; it is " + std::to_string(kept) + " now");
+    value = kept;
+    changed = true;
+  };
+  constexpr int HIGH = std::numeric_limits<int>::max();
+  clamp("LevelNumber", data.LevelNumber, 1, HIGH);
+  clamp("SelectedLevelNumber", data.SelectedLevelNumber, 0, HIGH);
+  // The machine has at most MAX_MACHINE_LENGTH rows: the length level plus one.
+  clamp("MachineLengthLevel", data.MachineLengthLevel, 0, Constants::MAX_MACHINE_LENGTH - 1);
+  clamp("ActiveMachineOrder", data.ActiveMachineOrder, 0, HIGH);
+  clamp("MachineUpgradeLevel", data.MachineUpgradeLevel, 0, Constants::MAX_MACHINE_UPGRADE_LEVEL);
+  clamp("MachineUpgradeOfferLevel", data.MachineUpgradeOfferLevel, 0, HIGH);
+  clamp("LastShownMachineNumber", data.LastShownMachineNumber, 0, HIGH);
+  clamp("PipeObjectLevel", data.PipeObjectLevel, 0, Constants::MAX_PIPE_OBJECT_LEVEL);
+  clamp("MoneyGunStartLevel", data.MoneyGunStartLevel, 0, Constants::MAX_MONEY_GUN_START_LEVEL);
+  clamp("CollectedKeyCount", data.CollectedKeyCount, 0, Constants::CHEST_OPEN_KEY_COUNT);
+  clamp("LevelEndHighScoreNumber", data.LevelEndHighScoreNumber, -1, HIGH);
+  clamp("PressCountIncLastPurchasedLevelNumber", data.PressCountIncLastPurchasedLevelNumber, 0, data.LevelNumber);
+  for (auto& upgrade : data.IncrementalData)
+    clamp("IncrementalData " + std::string(ToString(upgrade.Type)) + " Level", upgrade.Level, 1, HIGH);
+  for (auto& upgrade : data.LevelEndIncrementalData)
+    clamp("LevelEndIncrementalData " + std::string(ToString(upgrade.Type)) + " Level", upgrade.Level, 1, HIGH);
   return changed;
 }
 

@@ -53,6 +53,10 @@ class JsonConverter : public CustomBehaviour {
   // line to problems for each list it had to reshape. True when it changed
   // the record.
   bool ApplyStartingUpgrades(std::vector<std::string>& problems);
+  // Brings every stored number back into the range the game can play with
+  // (a level number of 0 or INT_MAX, a start level past the last); one problem
+  // per value moved. True when anything moved.
+  bool ClampToValidRanges(std::vector<std::string>& problems);
 
   std::string mDamagedBackupKey;
   std::string mDamagedBackupFile;

@@ -61,12 +61,15 @@ void PlayerManager::CoinCountUpdated(int coinCount) {
 int PlayerManager::GetLevelNumber() const { return Data().LevelNumber; }
 
 void PlayerManager::UpdateLevelData() {
-  ++Data().LevelNumber;
+  // The last level number there is stays the level number.
+  if (Data().LevelNumber < std::numeric_limits<int>::max()) ++Data().LevelNumber;
   Save();
 }
 
 void PlayerManager::SetLevelData(int levelNumber) {
-  Data().LevelNumber = levelNumber;
+  // Level numbers start at 1.
+  if (levelNumber < 1) spdlog::warn("PlayerManager : level number {} is below 1; level 1 is set", levelNumber);
+  Data().LevelNumber = std::max(levelNumber, 1);
   Save();
 }
 

@@ -6,6 +6,7 @@
 #include "core/PoolManager.h"
 #include "core/enums/CameraTypes.h"
 #include "level/LevelManager.h"
+#include "minigame/TapOnTime.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -33,8 +34,10 @@
 #include "services/VibrationsManager.h"
 #include "tools/DebuggingManager.h"
 #include "ui/CreativePanel.h"
+#include "ui/HudPanel.h"
 #include "ui/PanelBuilder.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 namespace GameScene {
 
@@ -110,6 +113,12 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   gm->BoosterManager = Child<BoosterManager>(scene, root, "BoosterManager");
   gm->UIManager = Child<UIManager>(scene, root, "UIManager");
   PanelBuilder::Build(scene, *gm->UIManager);
+  // The milestones, the levels and the runner feed the HUD's mini-game display.
+  gm->MiniGameHud = gm->UIManager->GetPanel<HudPanel>(Panels::Hud);
+  // The tap-on-time bar is made on the HUD.
+  for (GameMechanic* mechanic : options->Mechanics)
+    if (auto* tap = dynamic_cast<TapOnTime*>(mechanic))
+      if (UIPanel* hud = gm->UIManager->GetPanel(Panels::Hud)) tap->BarParent = hud->GetNode();
   // The capture tool recolours the two ground materials in place.
   if (auto* creative = gm->UIManager->GetPanel<CreativePanel>(Panels::CreativePanel)) {
     creative->Foreground = &LevelLooks::Ground();
@@ -125,9 +134,25 @@ GameManager* Build(engine::Scene& scene, const SceneSettings& settings, const Co
   }
   gm->DebuggingManager = Child<DebuggingManager>(scene, root, "DebuggingManager");
   gm->FacebookEventManager = Child<FacebookEventManager>(scene, root, "FacebookEventManager");
+  const LevelEndSettings& end = settings.LevelEnd;
+  gm->LevelManager->LevelEndObjectTemplate =
+      LevelTemplates::LevelEndTrack(end.StepLength, end.FirstStepDistance, end.MultiplierIncrease);
   LevelTemplates::Apply(gm->PathManager, gm->LevelManager, gm->PoolManager);
-  BuildLevels(scene, gm->LevelManager, content.Levels);
+  const std::vector<Level*> levels = BuildLevels(scene, gm->LevelManager, content.Levels);
+  LevelBuilder::SetGunLandingPoints(scene, levels, settings.MoneyGun.StacksPerShot, settings.MoneyGun.StackSpacing);
   return gm;
+}
+
+engine::SceneDefinition Definition(SceneSettings settings, std::shared_ptr<const Content> content,
+                                   std::uint64_t seed) {
+  if (!content) content = std::make_shared<const Content>();
+  return {[settings = std::move(settings), content, seed](engine::Scene& s) {
+            s.Rng().Seed(seed);
+            Build(s, settings, *content);
+          },
+          [](engine::Scene& s) {
+            if (GameManager* gm = Find(s)) gm->Awake();
+          }};
 }
 
 GameManager* Find(engine::Scene& scene) {

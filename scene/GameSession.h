@@ -2,7 +2,10 @@
 // One run of the game: the scene manager with the loading scene and the game
 // scene, stepped frame by frame. The app drives it with a window or headless;
 // scenario tests drive it directly.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "scene/SceneSettings.h"
 
 class GameManager;
+class Milestone;
 
 class GameSession {
  public:
@@ -23,6 +27,21 @@ class GameSession {
     float EndMultiplier = 1.0f;
     int Reward = 0;
     int Coins = 0;  // the balance once the reward is paid
+    int EndStep = 0;     // the level-end step whose multiplier is in force
+    int FillStatus = 0;  // the mini game's result: 0 below average, 1 over, 2 best
+    // Each milestone visit: the fill ratio it ended with and the coins it stacked.
+    std::vector<float> FillRatios;
+    std::vector<int> StackedCoins;
+    int WallsBroken = 0;  // priced level-end walls paid down during the run
+    bool KeyCollected = false;
+    int StampValue = 0;  // the machine's stamp value at the level end
+    int MachineRows = 0;
+    int MachineSlots = 0;
+    float StampInterval = 0.0f;  // seconds between stamps at the level end
+    // What followed the level until the next run began: upgrades bought (main
+    // menu and level-end ones, by analytics event name) and offers shown.
+    std::vector<std::string> Upgrades;
+    std::vector<std::string> OffersShown;
   };
 
   struct Options {
@@ -35,7 +54,8 @@ class GameSession {
   ~GameSession();
 
   // Loads the settings and the level files and starts the first scene.
-  // Returns false, with the problems listed, when a shipped level is broken.
+  // Returns false, with the problems listed (and logged), when a shipped level
+  // or the scene file is broken.
   bool Start();
   // Advances the active scene by dt seconds (real time).
   void Frame(float dt);
@@ -45,15 +65,22 @@ class GameSession {
   GameManager* Game() const { return mGame; }
   bool InGameScene() const { return mGame != nullptr; }
   int LevelsCompleted() const { return mLevelsCompleted; }
+  // Per completed level; the last one's upgrades and offers are those seen so far.
   const std::vector<LevelResult>& LevelResults() const { return mLevelResults; }
   std::int64_t Frames() const { return mFrames; }
   double SimulatedSeconds() const { return mSimulatedSeconds; }
   const std::vector<std::string>& SettingsProblems() const { return mSettingsProblems; }
   const std::vector<std::string>& LevelProblems() const { return mLevelProblems; }
   engine::SceneManager& Scenes() { return mScenes; }
+  // The longest frame (wall-clock milliseconds, scene switches included) from
+  // the first frame until the game scene has shown its first frame: the menu.
+  double StartupFrameMaxMs() const { return mStartupFrameMaxMs; }
+  bool ReachedMenu() const { return mReachedMenu; }
 
  private:
   void OnSceneActivated(engine::Scene& scene);
+  // Brings the last result's upgrades and offers up to date from the analytics counts.
+  void RefreshAfterLevel();
 
   Options mOptions;
   SceneSettings mSettings;
@@ -66,8 +93,14 @@ class GameSession {
   std::vector<LevelResult> mLevelResults;
   int mPlayingLevel = 0;
   bool mCollectingReward = false;
+  std::map<std::string, std::size_t, std::less<>> mCountsAtStart;
+  const Milestone* mVisiting = nullptr;
+  std::vector<float> mVisitRatios;
+  std::vector<int> mVisitCoins;
   std::int64_t mFrames = 0;
   double mSimulatedSeconds = 0.0;
+  double mStartupFrameMaxMs = 0.0;
+  bool mReachedMenu = false;
 };
 
 // Finds the assets folder: the given one, next to the executable, or the

@@ -54,6 +54,23 @@ struct Reader {
     else
       Report(std::string(section) + "." + name, "expected a non-empty text, got " + v.dump());
   }
+  // A list of exactly count whole numbers, each from min to max.
+  void IntList(const Json& obj, const char* section, const char* name, std::vector<int>& out, std::size_t count,
+               int min, int max) {
+    if (!obj.contains(name)) return;
+    const Json& v = obj[name];
+    const bool ok = v.is_array() && v.size() == count && std::all_of(v.begin(), v.end(), [&](const Json& e) {
+      return e.is_number_integer() && e.get<long long>() >= min && e.get<long long>() <= max;
+    });
+    if (ok) {
+      out.clear();
+      for (const Json& e : v) out.push_back(e.get<int>());
+    } else {
+      Report(std::string(section) + "." + name, "expected " + std::to_string(count) + " whole numbers from " +
+                                                    std::to_string(min) + " to " + std::to_string(max) + ", got " +
+                                                    v.dump());
+    }
+  }
   static std::string Number(float f) {
     std::ostringstream os;
     os << f;
@@ -113,5 +130,14 @@ SceneSettings SceneSettings::Load(const std::string& path, std::vector<std::stri
     r.Float(*tot, "TapOnTime", "FireInterval", s.TapOnTime.FireInterval, 0.5f, 60.0f);
   }
   if (const Json* cd = r.Section(doc, "Countdown")) r.Text(*cd, "Countdown", "FinishText", s.Countdown.FinishText);
+  if (const Json* gun = r.Section(doc, "MoneyGun")) {
+    r.IntList(*gun, "MoneyGun", "StacksPerShot", s.MoneyGun.StacksPerShot, MoneyGunSettings::LEVEL_COUNT, 1, 9);
+    r.Float(*gun, "MoneyGun", "StackSpacing", s.MoneyGun.StackSpacing, 0.78f, 3.12f);
+  }
+  if (const Json* end = r.Section(doc, "LevelEnd")) {
+    r.Float(*end, "LevelEnd", "StepLength", s.LevelEnd.StepLength, 11.0f, 40.0f);
+    r.Float(*end, "LevelEnd", "FirstStepDistance", s.LevelEnd.FirstStepDistance, 11.0f, 40.0f);
+    r.Float(*end, "LevelEnd", "MultiplierIncrease", s.LevelEnd.MultiplierIncrease, 0.01f, 1.0f);
+  }
   return s;
 }

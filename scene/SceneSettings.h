@@ -31,10 +31,28 @@ struct CountdownSettings {
   std::string FinishText = "GO!";
 };
 
+// The money gun's landing points: how many bundles one shot fires at each gun
+// level (1..10) and how far apart across the track they land. They set how fast
+// a visit can fill its stacking area, so they are tuned with the areas.
+struct MoneyGunSettings {
+  static constexpr int LEVEL_COUNT = 10;
+  std::vector<int> StacksPerShot{1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+  float StackSpacing = 1.56f;  // two places of the landing grid
+};
+
+// The shape of the level-end track (its step prices and count are remote values).
+struct LevelEndSettings {
+  float StepLength = 12.0f;         // room for a wall's 20 stripes in front of it
+  float FirstStepDistance = 12.0f;  // run-up from the track's start to step 0
+  float MultiplierIncrease = 0.2f;  // multiplier added per step: step 29 gives x7
+};
+
 struct SceneSettings {
   GameOptionsSettings GameOptions;
   TapOnTimeSettings TapOnTime;
   CountdownSettings Countdown;
+  MoneyGunSettings MoneyGun;
+  LevelEndSettings LevelEnd;
 
   // Reads path; problems are appended (one line each) and logged.
   static SceneSettings Load(const std::string& path, std::vector<std::string>* problems = nullptr);

@@ -206,7 +206,17 @@ void AdsManager::OnInterstitialTimerUp() {
   SavePlayTime();
 }
 
+void AdsManager::ClearForFreshInstall() {
+  mClearedForFreshInstall = true;
+  mInterstitialTimerTween.Kill();
+  mAdsData = AdsData{};
+  mIsInterstitialTimerUp = false;
+  mIsFirstInterstitialTimerEnded = false;
+  mPlayTimeCounted = GetTime().UnscaledTime;
+}
+
 void AdsManager::SavePlayTime() {
+  if (mClearedForFreshInstall) return;
   // Only the seconds not yet added: the timer fires many times in a session
   // and each second of play must count once.
   const double uncounted = GetTime().UnscaledTime - mPlayTimeCounted;
@@ -270,7 +280,10 @@ void AdsManager::OnRewardedAdResult(engine::RewardedAdResult result) {
 
 // --- rewarded-effect levels and the gate-base boost ------------------------------------------
 
-void AdsManager::SaveAdsData() { SavedRecord::Save(Constants::ADS_DATA_KEY, mAdsData); }
+void AdsManager::SaveAdsData() {
+  if (mClearedForFreshInstall) return;
+  SavedRecord::Save(Constants::ADS_DATA_KEY, mAdsData);
+}
 
 void AdsManager::IncreaseRwdEffectLevel(RwdEffectType type) {
   switch (type) {

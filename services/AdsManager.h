@@ -77,6 +77,12 @@ class AdsManager : public CustomBehaviour {
 
   float CalculatedBannerHeight() const { return mCalculatedBannerHeight; }
 
+  // "Reset all": forgets the rewarded-effect levels and the play time, and
+  // writes nothing more (the store is wiped next and the scene loaded again,
+  // which is no quit: the time played is not saved into the fresh store).
+  void ClearForFreshInstall();
+  bool IsClearedForFreshInstall() const { return mClearedForFreshInstall; }
+
   // Starts the interstitial timer over with `time` seconds of scaled game time.
   void RestartInterstitialTimer(int time);
 
@@ -129,6 +135,7 @@ class AdsManager : public CustomBehaviour {
   AdsData mAdsData;
   float mTimer = 0.0f;
   bool mIsCreativeModeOn = false;
+  bool mClearedForFreshInstall = false;
 
   engine::LocalAdNetwork* mNetwork = nullptr;
   // Real seconds already added to the stored play time.

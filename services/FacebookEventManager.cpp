@@ -7,6 +7,7 @@
 
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "level/LevelManager.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/AnalyticsSink.h"
@@ -45,7 +46,15 @@ void FacebookEventManager::LogAppEvent(std::string_view name, std::optional<floa
   engine::AnalyticsSink::Instance().Send(AnalyticsServices::FACEBOOK, name, all);
 }
 
+void FacebookEventManager::ClearForFreshInstall() {
+  mClearedForFreshInstall = true;
+  mFacebookData = FacebookData{};
+  mCanRun = false;
+  mDirty = false;
+}
+
 void FacebookEventManager::Save() {
+  if (mClearedForFreshInstall) return;
   SavedRecord::Save(Constants::FACEBOOK_DATA_KEY, mFacebookData);
   mDirty = false;
 }
@@ -78,7 +87,7 @@ void FacebookEventManager::LateUpdate() {
   if (delta <= 0.0f) return;
   mFacebookData.TimeSpendInSeconds += delta;
   mDirty = true;
-  mFacebookData.TimeSpendInMinutes = static_cast<int>(std::trunc(mFacebookData.TimeSpendInSeconds / 60.0f));
+  mFacebookData.TimeSpendInMinutes = NumberFormat::Truncate(mFacebookData.TimeSpendInSeconds / 60.0f);
   const int minutes = mFacebookData.TimeSpendInMinutes;
   if (!Contains(TimeSpendList, minutes) || Contains(mFacebookData.SendList, minutes)) return;
   LogAppEvent(FacebookCustomEventKeys::TIME_SPENT_IN_APP, static_cast<float>(minutes),

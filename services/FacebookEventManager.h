@@ -29,6 +29,10 @@ class FacebookEventManager : public CustomBehaviour {
   // Keeps the seconds counted since the last save when the game ends.
   void OnDestroy() override;
 
+  // "Reset all": forgets every counter and writes nothing more (the store is
+  // wiped next and the scene loaded again, which is no quit).
+  void ClearForFreshInstall();
+
   const FacebookData& GetFacebookData() const { return mFacebookData; }
   bool CanRun() const { return mCanRun; }
 
@@ -43,5 +47,6 @@ class FacebookEventManager : public CustomBehaviour {
   FacebookData mFacebookData;
   bool mCanRun = false;
   bool mDirty = false;  // seconds counted since the last save
+  bool mClearedForFreshInstall = false;
   engine::SubscriptionList mSubscriptions;
 };

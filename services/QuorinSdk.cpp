@@ -25,7 +25,8 @@ void QuorinSdk::Initialize(const QuorinSettings& settings) {
   sdk.Initialized = true;
   // Name the settings, never their values: the secret must not reach a log file.
   if (settings.GameKey.empty() || settings.SecretKey.empty()) {
-    spdlog::warn("Quorin : SDK started without {}{}{}; events are recorded locally only",
+    // The normal state of a local build, not a fault: info, not a warning at every start.
+    spdlog::info("Quorin : SDK started without {}{}{}; events are recorded locally only",
                  settings.GameKey.empty() ? QuorinSettings::GAME_KEY_SETTING : "",
                  settings.GameKey.empty() && settings.SecretKey.empty() ? " and " : "",
                  settings.SecretKey.empty() ? QuorinSettings::SECRET_KEY_SETTING : "");

@@ -1,5 +1,7 @@
 #include "services/VibrationsManager.h"
 
+#include <limits>
+
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "platform/analytics/AnalyticsSink.h"
@@ -40,7 +42,8 @@ int VibrationsManager::EventLevel() const {
   // Without a PlayerManager (a bare test scene) the event belongs to level 1.
   GameManager* gm = GetGameManager();
   if (!gm || !gm->PlayerManager) return 1;
-  return gm->PlayerManager->GetLevelNumber() + 1;
+  const int level = gm->PlayerManager->GetLevelNumber();
+  return level < std::numeric_limits<int>::max() ? level + 1 : level;
 }
 
 void VibrationsManager::HapticEnabled() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/NumberFormat.h"
 #include "services/AnalyticsServices.h"
 
 DebugConsole& DebugConsole::Instance() {
@@ -111,7 +112,7 @@ bool DebugConsole::SetFloat(std::string_view name, float value) {
 bool DebugConsole::SetInt(std::string_view name, int value) {
   const DebugOption* o = FindOf(name, DebugOption::Kind::Int);
   if (!o || !o->SetInt) return false;
-  if (o->HasRange) value = std::clamp(value, static_cast<int>(std::ceil(o->Min)), static_cast<int>(std::floor(o->Max)));
+  if (o->HasRange) value = std::clamp(value, NumberFormat::Truncate(std::ceil(o->Min)), NumberFormat::Floor(o->Max));
   return Guarded(*o, [&] { o->SetInt(value); });
 }
 

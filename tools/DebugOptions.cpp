@@ -13,6 +13,7 @@
 #include "save/PlayerManager.h"
 #include "services/AnalyticsServices.h"
 #include "tools/DebugConsole.h"
+#include "tools/GameReset.h"
 #include "tools/SceneReload.h"
 
 DebugOptions* DebugOptions::Current = nullptr;
@@ -168,6 +169,7 @@ void DebugOptions::Add10000Coin() {
 }
 
 void DebugOptions::ResetAllGame() {
+  GameReset::ClearServices(FindGameManager());
   engine::KeyValueStore& store = engine::KeyValueStore::Instance();
   store.DeleteAll();
   store.Save();

@@ -2,6 +2,7 @@
 
 #include "config/RemoteConfigManager.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "core/Utilities.h"
 #include "level/LevelManager.h"
 #include "platform/ui/RichText.h"
@@ -44,7 +45,7 @@ void BoosterButton::HideButton() { GetNode()->SetActive(false); }
 bool BoosterButton::CanPurchase() const {
   const GameManager* gm = GameOf(UIManager);
   return mBoosterBase && gm && gm->PlayerManager &&
-         static_cast<int>(mBoosterBase->GetPrice()) <= gm->PlayerManager->GetTotalCoinCount();
+         NumberFormat::Truncate(mBoosterBase->GetPrice()) <= gm->PlayerManager->GetTotalCoinCount();
 }
 
 void BoosterButton::UpdateLabels() {

@@ -148,7 +148,8 @@ void ClaimMultiplierUI::CheckArrowPosition() {
   Utilities::ClampWithin180Angle(angle, -mRotationLimit, mRotationLimit);
   mArrowStopPos = angle;
   mLastMultiplierIndex = ZoneOf(angle);
-  mAmountToClaim = static_cast<int>(ZoneMultiplier(mLastMultiplierIndex) * static_cast<float>(mAmountBeforeClaim));
+  mAmountToClaim =
+      NumberFormat::Truncate(ZoneMultiplier(mLastMultiplierIndex) * static_cast<float>(mAmountBeforeClaim));
   if (TextClaimMultiplier) TextClaimMultiplier->SetText(Utilities::ToCoinString(mAmountToClaim));
 }
 

@@ -23,6 +23,7 @@
 #include "tools/CameraOptionRecord.h"
 #include "tools/ColorPicker.h"
 #include "tools/ColorRecord.h"
+#include "tools/GameReset.h"
 #include "tools/HtmlColor.h"
 #include "tools/SceneReload.h"
 #include "ui/CustomButton.h"
@@ -438,6 +439,7 @@ void CreativePanel::OnSfxToggle() {
 
 void CreativePanel::OnResetGame() {
   GameManager* gm = GetGameManager();
+  GameReset::ClearServices(gm);
   if (gm && gm->JsonConverter) gm->JsonConverter->ResetAndReloadPlayerData();
   if (GetScene()) SceneReload::Request(*GetScene());
   HidePanel();

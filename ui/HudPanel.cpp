@@ -1,11 +1,15 @@
 #include "ui/HudPanel.h"
 
+#include <spdlog/spdlog.h>
+
 #include <string>
 
 #include "core/GameManager.h"
 #include "core/GameOptions.h"
 #include "core/Utilities.h"
+#include "level/LevelEnd.h"
 #include "level/LevelManager.h"
+#include "minigame/MiniGameDisplay.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -24,6 +28,11 @@ void HudPanel::Initialize(::UIManager* uiManager) {
   GameManager* gm = GetGameManager();
   if (LevelProgressionBar && gm && gm->GameOptions && gm->GameOptions->UseLevelProgressionBar)
     LevelProgressionBar->Initialize(gm);
+  if (MiniGameDisplay && gm) {
+    MiniGameDisplay->Initialize(gm);
+    // The level activated at start-up gave its marks before the display could place them.
+    MiniGameDisplay->SetPoints(mAveragePoint, mBestPoint);
+  }
   mSubscriptions.Clear();
   if (!gm) return;
   mSubscriptions += gm->OnStartGame.Subscribe([this] { ShowPanel(); });
@@ -31,6 +40,10 @@ void HudPanel::Initialize(::UIManager* uiManager) {
   mSubscriptions += gm->OnResetToMainMenu.Subscribe([this] { HidePanel(); });
   if (gm->PlayerManager)
     mSubscriptions += gm->PlayerManager->OnCoinCountChanged.Subscribe([this](int) { UpdateCoinLabel(); });
+  // The level-end track is made by the level manager's start-up, before the UI's.
+  if (gm->LevelManager && gm->LevelManager->LevelEndObject)
+    mSubscriptions += gm->LevelManager->LevelEndObject->OnNewHighScore.Subscribe(
+        [this](int stepNumber) { ShowNewHighScoreMessage(stepNumber); });
 }
 
 void HudPanel::UpdateCoinLabel() {
@@ -80,19 +93,21 @@ void HudPanel::UpdateMiniGameDisplay(float ratio, std::string_view ratioText, in
       .SetLoops(2, engine::LoopType::Yoyo);
 }
 
-void HudPanel::PlaceMark(engine::Node* mark, float value) {
-  if (!mark) return;
-  auto* rect = mark->GetComponent<engine::RectTransform>();
-  if (!rect) return;
-  const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-  rect->SetAnchors({0.0f, clamped}, {1.0f, clamped});
-}
-
 void HudPanel::SetDisplayPoints(float averageValue, float bestValue) {
   mAveragePoint = averageValue;
   mBestPoint = bestValue;
-  PlaceMark(AverageMark, averageValue);
-  PlaceMark(BestMark, bestValue);
+  if (MiniGameDisplay) MiniGameDisplay->SetPoints(averageValue, bestValue);
+}
+
+const char* HudPanel::MilestoneMessageText(MilestoneStatus status) {
+  switch (status) {
+    case MilestoneStatus::BestPerformance:
+      return BEST_PERFORMANCE_TEXT;
+    case MilestoneStatus::OverAverage:
+      return OVER_AVERAGE_TEXT;
+    default:
+      return BELOW_AVERAGE_TEXT;
+  }
 }
 
 void HudPanel::ShowMilestoneMessage(MilestoneStatus status) {
@@ -102,6 +117,7 @@ void HudPanel::ShowMilestoneMessage(MilestoneStatus status) {
                         : status == MilestoneStatus::OverAverage   ? OverAverage
                                                                    : BelowAverage;
   if (shown) shown->SetActive(true);
+  spdlog::info("HudPanel : milestone message \"{}\"", MilestoneMessageText(status));
   if (!MilestoneMessageBg) return;
   engine::Node* bg = MilestoneMessageBg;
   engine::TweenManager& tm = engine::TweenManager::Of(bg);

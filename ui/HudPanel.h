@@ -7,20 +7,30 @@
 
 #include "core/enums/GuideTypes.h"
 #include "core/enums/MilestoneStatus.h"
+#include "minigame/IMiniGameHud.h"
 #include "platform/core/Event.h"
 #include "platform/ui/IPointerDownHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
 #include "ui/UIPanel.h"
 
 class LevelProgressionBar;
+class MiniGameDisplay;
 namespace engine {
 class Image;
 class RichText;
 }  // namespace engine
 
-class HudPanel : public UIPanel, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class HudPanel : public UIPanel,
+                 public IMiniGameHud,
+                 public engine::IPointerDownHandler,
+                 public engine::IPointerUpHandler {
  public:
   static constexpr int METERS_PER_STEP = 12;
+  // The three milestone results as the player reads them.
+  static constexpr const char* BELOW_AVERAGE_TEXT = "BELOW AVERAGE";
+  static constexpr const char* OVER_AVERAGE_TEXT = "OVER AVERAGE!";
+  static constexpr const char* BEST_PERFORMANCE_TEXT = "BEST PERFORMANCE!";
+  static const char* MilestoneMessageText(MilestoneStatus status);
 
   // set in the scene
   GuideTypes GuideType = GuideTypes::None;
@@ -31,9 +41,8 @@ class HudPanel : public UIPanel, public engine::IPointerDownHandler, public engi
   engine::Image* MiniGameBarImage = nullptr;
   engine::RichText* MiniGameBarText = nullptr;
   engine::RichText* MiniGameStackedCoinText = nullptr;
-  // The average and best marks on the gauge (0..1 of its height).
-  engine::Node* AverageMark = nullptr;
-  engine::Node* BestMark = nullptr;
+  // The average and best marks, the current fill and the visit's status on the gauge.
+  ::MiniGameDisplay* MiniGameDisplay = nullptr;
   engine::Node* MilestoneMessageBg = nullptr;
   engine::Node* BelowAverage = nullptr;
   engine::Node* OverAverage = nullptr;
@@ -48,9 +57,13 @@ class HudPanel : public UIPanel, public engine::IPointerDownHandler, public engi
 
   void ActivateGuide();
   void CloseGuide();
-  void UpdateMiniGameDisplay(float ratio, std::string_view ratioText, int stackedCoin);
-  void SetDisplayPoints(float averageValue, float bestValue);
-  void ShowMilestoneMessage(MilestoneStatus status);
+  // --- IMiniGameHud ---
+  ::MiniGameDisplay* GetMiniGameDisplay() override { return MiniGameDisplay; }
+  void UpdateMiniGameDisplay(float ratio, std::string_view ratioText, int stackedCoin) override;
+  // Also before the panel is initialised (the first level is activated first):
+  // the marks are kept and placed once the display can place them.
+  void SetDisplayPoints(float averageValue, float bestValue) override;
+  void ShowMilestoneMessage(MilestoneStatus status) override;
   void ShowNewHighScoreMessage(int meterAmount);
 
   float AveragePoint() const { return mAveragePoint; }
@@ -62,7 +75,6 @@ class HudPanel : public UIPanel, public engine::IPointerDownHandler, public engi
 
  private:
   void UpdateCoinLabel();
-  static void PlaceMark(engine::Node* mark, float value);
 
   bool mMiniGameTextAnim = false;
   float mAveragePoint = 0.0f;

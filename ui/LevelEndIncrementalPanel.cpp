@@ -21,6 +21,8 @@ void LevelEndIncrementalPanel::Initialize(::UIManager* uiManager) {
         uiManager, [this] { Continue(); }, true);
   GameManager* gm = GetGameManager();
   IncrementalManager* upgrades = gm ? gm->IncrementalManager : nullptr;
+  // The upgrade manager asks the panel registered for the offer, this one.
+  if (upgrades) upgrades->LevelEndIncrementalOffer = this;
   for (LevelEndIncrementalButton* button : IncrementalButtonsList) {
     if (!button) continue;
     const LevelEndIncrementalTypes type = button->Type;

@@ -6,6 +6,7 @@
 
 #include "core/enums/LevelEndIncrementalTypes.h"
 #include "platform/core/Event.h"
+#include "progression/ILevelEndIncrementalOffer.h"
 #include "ui/UIPanel.h"
 
 class CustomButton;
@@ -14,7 +15,7 @@ namespace engine {
 class RichText;
 }
 
-class LevelEndIncrementalPanel : public UIPanel {
+class LevelEndIncrementalPanel : public UIPanel, public ILevelEndIncrementalOffer {
  public:
   // set in the scene
   CustomButton* ButtonContinue = nullptr;
@@ -26,7 +27,7 @@ class LevelEndIncrementalPanel : public UIPanel {
   // Base, then the coin balance without pulse.
   void ShowPanel() override;
   // Every button of the list can show.
-  virtual bool CanButtonsShow() const;
+  bool CanButtonsShow() const override;
 
   void UpdateButtons();
   LevelEndIncrementalButton* GetButton(LevelEndIncrementalTypes type) const;

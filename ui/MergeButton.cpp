@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/RectTransform.h"
@@ -28,7 +29,7 @@ int MergeButton::GetCurrentCost() const {
     const float price =
         static_cast<float>(mData->InitialCost) * std::pow(mData->Multiplier, static_cast<float>(mData->Level - 1));
     if (!(price < static_cast<float>(NO_PRICE))) return NO_PRICE;
-    return static_cast<int>(price);
+    return NumberFormat::Truncate(price);
   }
   const int index = mData->Level - 1;
   if (index < 0 || index >= static_cast<int>(mData->CostList.size())) return NO_PRICE;

@@ -5,6 +5,7 @@
 
 #include "config/RemoteConfigManager.h"
 #include "core/GameManager.h"
+#include "core/NumberFormat.h"
 #include "machine/Machine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
@@ -71,8 +72,8 @@ void NewMachineOfferPanel::UpdateLabels() {
   const float r = config.GetNewMachinePressRateRatio();
   if (RateChangeObj) RateChangeObj->SetActive(r != 0.0f);
   if (r != 0.0f && RateChangeText) {
-    const int current = static_cast<int>(std::floor(r * static_cast<float>(u) * 100.0f));
-    const int target = static_cast<int>(std::floor(r * static_cast<float>(u + 1) * 100.0f));
+    const int current = NumberFormat::Floor(r * static_cast<float>(u) * 100.0f);
+    const int target = NumberFormat::Floor(r * static_cast<float>(u + 1) * 100.0f);
     RateChangeText->SetText(
         ::UIManager::ColorizedEffectText(std::to_string(current), std::to_string(target), "+", "%"));
   }

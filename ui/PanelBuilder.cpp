@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/enums/Panels.h"
+#include "minigame/MiniGameDisplay.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -55,7 +56,7 @@ void BuildMainMenu(Builder& b, MainMenuPanel* menu) {
   Node* root = menu->GetNode();
   b.Box(root, CLEAR, 0.0f, true);  // the full-screen pointer area
   menu->LevelNumber =
-      b.Label(b.Centered(root, "LevelNumber", {0.5f, 1.0f}, {0.0f, -290.0f}, {900.0f, 140.0f}), "LEVEL 1", 104.0f);
+      b.Label(b.Centered(root, "LevelNumber", {0.5f, 1.0f}, {0.0f, -240.0f}, {700.0f, 120.0f}), "LEVEL 1", 92.0f);
   menu->CoinCount = b.CoinCounter(root, &menu->ButtonPurchaseCoin);
 
   Node* settings = b.Centered(root, "ButtonSettings", {0.0f, 1.0f}, {115.0f, -115.0f}, {120.0f, 120.0f});
@@ -79,7 +80,8 @@ void BuildMainMenu(Builder& b, MainMenuPanel* menu) {
   menu->ButtonPlay = play->AddComponent<CustomButton>();
   Node* playText = b.Stretched(play, "TextPlayButton");
   menu->TextPlayButton = b.Label(playText, "TAP TO PLAY", 96.0f);
-  b.Icon(b.Centered(play, "Hand", {0.5f, 0.0f}, {60.0f, -70.0f}, {110.0f, 110.0f}), ICON_HAND, WHITE);
+  // The hand beside the label, clear of the upgrade cards under it.
+  b.Icon(b.Centered(play, "Hand", {1.0f, 0.5f}, {-10.0f, -40.0f}, {100.0f, 100.0f}), ICON_HAND, WHITE);
 
   // Not offered in this game; kept so the layout matches the panel's fields.
   Node* skins = b.Centered(root, "ButtonSkins", {0.0f, 0.0f}, {130.0f, 300.0f}, {140.0f, 140.0f});
@@ -119,16 +121,43 @@ void BuildHud(Builder& b, HudPanel* hud) {
   fill->FillOrigin = engine::Image::ORIGIN_BOTTOM;
   fill->SetFillAmount(0.0f);
   hud->MiniGameBarImage = fill;
-  auto mark = [&](const char* name, vec4 colour) {
-    Node* m = b.Scene.CreateNode(name, gauge);
-    auto* r = m->AddComponent<engine::RectTransform>();
-    r->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    r->SizeDelta = {20.0f, 10.0f};
-    b.Box(m, colour, 0.0f);
-    return m;
+  // The mini-game display on the gauge: the average and best marks with their
+  // multipliers, the current fill with the coins it is worth, and the status.
+  // Every label sits beside the gauge, left of it or above it.
+  auto* display = gauge->AddComponent<MiniGameDisplay>();
+  display->Vertical = true;
+  display->BarImageRectTransform = gauge->GetComponent<engine::RectTransform>();
+  display->BarImage = fill;
+  display->AverageColor = MONEY_GREEN;
+  display->BestColor = GOLD;
+  display->CurrentColor = OFF_RED;
+  display->CurrentSprite = engine::UISprite::Rounded(6.0f);
+  display->AverageSprite = engine::UISprite::Rounded(12.0f);
+  display->BestSprite = engine::UISprite::Rounded(18.0f);
+  auto marker = [&](const char* name, vec2 size) {
+    // Anchored at the gauge's foot: the display moves it up by the fill ratio.
+    return b.Rect(gauge, name, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, size)->GetComponent<engine::RectTransform>();
   };
-  hud->AverageMark = mark("AverageMark", WHITE);
-  hud->BestMark = mark("BestMark", OFF_RED);
+  auto markLabel = [&](engine::RectTransform* mark, const char* name, const char* text, float leftOf, vec4 colour) {
+    return b.Label(b.Rect(mark->GetNode(), name, {0.0f, 0.5f}, {1.0f, 0.5f}, {-leftOf, 0.0f}, {150.0f, 56.0f}), text,
+                   44.0f, colour, true, engine::TextAlignment::MiddleRight);
+  };
+  display->Average = marker("Average", {110.0f, 10.0f});
+  b.Box(display->Average->GetNode(), WHITE, 0.0f);
+  display->AverageText = markLabel(display->Average, "AverageText", "x1.2", 12.0f, WHITE);
+  display->Best = marker("Best", {110.0f, 10.0f});
+  b.Box(display->Best->GetNode(), GOLD, 0.0f);
+  display->BestText = markLabel(display->Best, "BestText", "x2", 12.0f, GOLD);
+  display->Current = marker("Current", {80.0f, 60.0f});
+  display->CurrentStickImage =
+      b.Box(b.Centered(display->Current->GetNode(), "Stick", {0.5f, 0.5f}, {0.0f, 0.0f}, {96.0f, 8.0f}), OFF_RED, 0.0f);
+  display->CurrentImage =
+      b.Box(b.Centered(display->Current->GetNode(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {36.0f, 36.0f}), WHITE, 6.0f);
+  // Further left than the marks' labels, so the two never cover each other.
+  display->CurrentText = markLabel(display->Current, "CurrentText", "0%", 180.0f, WHITE);
+  display->StatusText = b.Label(b.Rect(gauge, "StatusText", {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 90.0f}, {460.0f, 56.0f}),
+                                "UNDER AVERAGE", 44.0f, WHITE, true, engine::TextAlignment::MiddleRight);
+  hud->MiniGameDisplay = display;
   hud->MiniGameBarText =
       b.Label(b.Centered(gauge, "MiniGameBarText", {0.5f, 0.0f}, {0.0f, -45.0f}, {200.0f, 70.0f}), "0%", 48.0f);
   hud->MiniGameStackedCoinText = b.Label(
@@ -151,9 +180,9 @@ void BuildHud(Builder& b, HudPanel* hud) {
     n->SetActive(false);
     return n;
   };
-  hud->BelowAverage = result("BelowAverage", "BELOW AVERAGE", WHITE);
-  hud->OverAverage = result("OverAverage", "OVER AVERAGE!", MONEY_GREEN);
-  hud->BestPerformance = result("BestPerformance", "BEST PERFORMANCE!", GOLD);
+  hud->BelowAverage = result("BelowAverage", HudPanel::BELOW_AVERAGE_TEXT, WHITE);
+  hud->OverAverage = result("OverAverage", HudPanel::OVER_AVERAGE_TEXT, MONEY_GREEN);
+  hud->BestPerformance = result("BestPerformance", HudPanel::BEST_PERFORMANCE_TEXT, GOLD);
   milestone->SetActive(false);
   hud->MilestoneMessageBg = milestone;
 
@@ -172,13 +201,18 @@ void BuildBanner(Builder& b, BannerBackgroundPanel* banner) {
   auto* r = strip->AddComponent<engine::RectTransform>();
   r->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
   r->Pivot = {0.5f, 0.0f};
-  r->SizeDelta = {0.0f, 160.0f};
-  banner->BannerBg = b.Box(strip, vec4(0.93f, 0.94f, 0.96f, 1.0f), 0.0f);
+  // No height until a banner is shown: an empty strip would only cover the track.
+  r->SizeDelta = {0.0f, 0.0f};
+  banner->BannerBg = b.Box(strip, vec4(0.09f, 0.1f, 0.14f, 1.0f), 0.0f);
 }
 
 void BuildBroadcast(Builder& b, MessageBroadcastPanel* broadcast) {
-  Node* text = b.Centered(broadcast->GetNode(), "TextMessage", {0.5f, 0.5f}, {0.0f, 300.0f}, {1000.0f, 160.0f});
-  broadcast->TextMessage = b.Label(text, "", 76.0f, GOLD);
+  // A toast on a dark pill in the HUD's top band, under the level and coins,
+  // where it covers neither the machine nor the track's labels.
+  Node* toast = b.Centered(broadcast->GetNode(), "Toast", {0.5f, 1.0f}, {0.0f, -400.0f}, {620.0f, 110.0f});
+  b.Box(toast, vec4(0.05f, 0.06f, 0.11f, 0.92f), 55.0f);
+  Node* text = b.Centered(broadcast->GetNode(), "TextMessage", {0.5f, 1.0f}, {0.0f, -400.0f}, {600.0f, 110.0f});
+  broadcast->TextMessage = b.Label(text, "", 56.0f, GOLD);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ inline constexpr std::uint32_t ICON_NO_ADS = 0xF05E;
 inline const vec4 WHITE{1.0f};
 inline const vec4 CLEAR{0.0f};
 inline const vec4 SHADE{0.05f, 0.07f, 0.12f, 0.55f};
+// The full-screen layer of the level-end panels over the run and its HUD.
+inline const vec4 PANEL_BACKDROP{0.03f, 0.04f, 0.08f, 0.86f};
 inline const vec4 MONEY_GREEN{0.45f, 0.85f, 0.2f, 1.0f};
 inline const vec4 GOLD{1.0f, 0.8f, 0.15f, 1.0f};
 inline const vec4 OFF_RED{0.95f, 0.2f, 0.2f, 1.0f};

@@ -94,6 +94,8 @@ bool AnalyticsSink::Open(const std::string& path) {
 
 void AnalyticsSink::Close() {
   std::lock_guard lock(mMutex);
+  if (mFile && !mHeldLines.empty()) WriteOut(mHeldLines);
+  mHeldLines.clear();
   if (mFile) std::fclose(mFile);
   mFile = nullptr;
 }
@@ -148,7 +150,28 @@ void AnalyticsSink::WriteLine(const AnalyticsEvent& e) {
   // Replace, not throw, on text that is not UTF-8.
   std::string line = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   line.push_back('\n');
-  const bool ok = std::fwrite(line.data(), 1, line.size(), mFile) == line.size() && std::fflush(mFile) == 0;
+  if (mHoldLines) {
+    mHeldLines += line;
+    return;
+  }
+  WriteOut(line);
+}
+
+void AnalyticsSink::SetHoldLines(bool hold) {
+  if (!hold) FlushLines();
+  std::lock_guard lock(mMutex);
+  mHoldLines = hold;
+}
+
+void AnalyticsSink::FlushLines() {
+  std::lock_guard lock(mMutex);
+  if (mHeldLines.empty()) return;
+  if (mFile) WriteOut(mHeldLines);
+  mHeldLines.clear();
+}
+
+void AnalyticsSink::WriteOut(std::string_view text) {
+  const bool ok = std::fwrite(text.data(), 1, text.size(), mFile) == text.size() && std::fflush(mFile) == 0;
   if (!ok) {
     ++mFailedWrites;
     std::clearerr(mFile);

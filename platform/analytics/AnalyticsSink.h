@@ -69,16 +69,24 @@ class AnalyticsSink {
   void SetCapacity(std::size_t capacity);
   // Forgets the kept events and the counts (the file is left as it is).
   void Clear();
+  // While held, lines wait in memory until FlushLines: the running game holds
+  // them until the frame's saves are committed, so no line in the file tells of
+  // a save that a killed process could still lose. Releasing writes them.
+  void SetHoldLines(bool hold);
+  void FlushLines();
   // Lines that could not be written to the file since it was opened.
   std::size_t FailedWrites() const { return mFailedWrites; }
 
  private:
   void WriteLine(const AnalyticsEvent& e);
+  void WriteOut(std::string_view text);
 
   mutable std::mutex mMutex;
   std::FILE* mFile = nullptr;
   std::string mPath;
   bool mWriteErrorLogged = false;
+  bool mHoldLines = false;
+  std::string mHeldLines;
   std::size_t mFailedWrites = 0;
 
   std::deque<AnalyticsEvent> mEvents;

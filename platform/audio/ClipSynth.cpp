@@ -1,4 +1,5 @@
 #include "platform/audio/ClipSynth.h"
+#include "platform/core/SlicedJob.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,7 @@ ClipSynth::ClipSynth(float seconds, int sampleRate)
 // to additions and multiplications: the pitch glide and the envelope advance by
 // constant factors, the sine is a polynomial.
 ClipSynth& ClipSynth::Add(const SynthVoice& v) {
+  SlicedJob::YieldIfDue();
   if (v.Length <= 0.0f || v.Gain == 0.0f) return *this;
   const float rate = static_cast<float>(mRate);
   const Envelope& env = v.Env;
@@ -209,6 +211,8 @@ ClipSynth& ClipSynth::Add(const SynthVoice& v) {
 }
 
 AudioClip ClipSynth::Build(std::string name, float peak) const {
+  // Clips are made while the game scene builds during the loading screen.
+  SlicedJob::YieldIfDue();
   AudioClip clip;
   clip.Name = std::move(name);
   clip.SampleRate = mRate;

@@ -78,17 +78,21 @@ struct SyntaxErrorCatcher : nlohmann::json_sax<nlohmann::json> {
 };
 
 // The text a scalar JSON value stands for; false for null, arrays and objects.
-bool ScalarText(const nlohmann::json& v, std::string& out) {
+bool ScalarText(const nlohmann::json& v, std::string& out, RemoteConfigStore::ValueType* type = nullptr) {
+  using T = RemoteConfigStore::ValueType;
   if (v.is_string()) {
     out = v.get_ref<const std::string&>();
+    if (type) *type = T::Text;
     return true;
   }
   if (v.is_boolean()) {
     out = v.get<bool>() ? "true" : "false";
+    if (type) *type = T::Boolean;
     return true;
   }
   if (v.is_number()) {
     out = v.dump();  // shortest text that reads back to the same number
+    if (type) *type = T::Number;
     return true;
   }
   return false;
@@ -101,7 +105,7 @@ RemoteConfigStore& RemoteConfigStore::Instance() {
   return store;
 }
 
-bool RemoteConfigStore::LoadFile(const std::string& path, bool required) {
+bool RemoteConfigStore::LoadFile(const std::string& path, bool required, std::vector<std::string>* keysLoaded) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::exists(path, ec)) {
@@ -128,11 +132,13 @@ bool RemoteConfigStore::LoadFile(const std::string& path, bool required) {
     return false;
   }
   for (const auto& [key, value] : root.items()) {
+    if (keysLoaded) keysLoaded->push_back(key);
     std::string valueText;
+    ValueType type = ValueType::Text;
     if (value.is_null()) {
       Remove(key);
-    } else if (ScalarText(value, valueText)) {
-      Set(key, valueText);
+    } else if (ScalarText(value, valueText, &type)) {
+      Set(key, valueText, type);
     } else if (value.is_array()) {
       // Lists are comma-separated texts; an array of scalars is the same list.
       std::string joined, item;
@@ -147,7 +153,7 @@ bool RemoteConfigStore::LoadFile(const std::string& path, bool required) {
         first = false;
       }
       if (ok) {
-        Set(key, joined);
+        Set(key, joined, ValueType::List);
       } else {
         spdlog::warn("RemoteConfigStore : '{}' in '{}' is an array with a non-scalar element; skipped", key, path);
       }
@@ -159,12 +165,13 @@ bool RemoteConfigStore::LoadFile(const std::string& path, bool required) {
   return true;
 }
 
-void RemoteConfigStore::Set(std::string_view key, std::string_view value) {
+void RemoteConfigStore::Set(std::string_view key, std::string_view value, ValueType type) {
   auto it = mValues.find(key);
   if (it == mValues.end()) {
-    mValues.emplace(std::string(key), std::string(value));
+    mValues.emplace(std::string(key), Value{std::string(value), type});
   } else {
-    it->second.assign(value);
+    it->second.Text.assign(value);
+    it->second.Type = type;
   }
 }
 
@@ -179,7 +186,13 @@ bool RemoteConfigStore::HasKey(std::string_view key) const { return Find(key) !=
 
 const std::string* RemoteConfigStore::Find(std::string_view key) const {
   auto it = mValues.find(key);
-  return it == mValues.end() ? nullptr : &it->second;
+  return it == mValues.end() ? nullptr : &it->second.Text;
+}
+
+std::optional<RemoteConfigStore::ValueType> RemoteConfigStore::TypeOf(std::string_view key) const {
+  auto it = mValues.find(key);
+  if (it == mValues.end()) return std::nullopt;
+  return it->second.Type;
 }
 
 bool RemoteConfigStore::ParseAssignment(std::string_view text, std::string& key, std::string& value,

@@ -10,11 +10,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class RemoteConfigStore {
  public:
+  // The JSON type a value came in, so a reader can refuse a list where one
+  // number belongs ([1,2] would otherwise read as the text "1,2", and as 12).
+  enum class ValueType { Text, Number, Boolean, List };
+
   static RemoteConfigStore& Instance();
 
   // Reads a JSON object of key -> value from path. Texts are kept as they
@@ -24,13 +29,16 @@ class RemoteConfigStore {
   // A missing file is fine unless required (then an error is logged). A file
   // that is not valid JSON, or not an object, is ignored with a warning and
   // everything loaded before stays. Returns true when the file was applied, or
-  // was absent and not required.
-  bool LoadFile(const std::string& path, bool required);
+  // was absent and not required. keysLoaded, when given, receives the file's keys.
+  bool LoadFile(const std::string& path, bool required, std::vector<std::string>* keysLoaded = nullptr);
 
-  void Set(std::string_view key, std::string_view value);
+  // A value set as text (--set KEY=VALUE); type says what JSON type it came in.
+  void Set(std::string_view key, std::string_view value, ValueType type = ValueType::Text);
   void Remove(std::string_view key);
   void Clear();
   bool HasKey(std::string_view key) const;
+  // The JSON type the key's value came in; nullopt when absent.
+  std::optional<ValueType> TypeOf(std::string_view key) const;
   std::size_t Count() const { return mValues.size(); }
 
   // Splits "KEY=VALUE" at the first '='. A missing '=' or an empty key fails
@@ -61,7 +69,11 @@ class RemoteConfigStore {
  private:
   const std::string* Find(std::string_view key) const;
 
-  std::map<std::string, std::string, std::less<>> mValues;
+  struct Value {
+    std::string Text;
+    ValueType Type = ValueType::Text;
+  };
+  std::map<std::string, Value, std::less<>> mValues;
 };
 
 }  // namespace engine

@@ -46,7 +46,37 @@ Node::Node(Scene* scene, std::string name) : mScene(scene), mName(std::move(name
 
 Node::~Node() = default;
 
-void Node::SetLayer(int layer) { mLayer = std::clamp(layer, 0, 31); }
+void Node::SetLayer(int layer) {
+  layer = std::clamp(layer, 0, 31);
+  if (layer == mLayer) return;
+  mLayer = layer;
+  NotifyWatchers();
+}
+
+void Node::AddWatcher(NodeWatcher* watcher) {
+  if (!watcher) return;
+  for (NodeWatcher* w = mWatchers; w; w = w->mNextWatcher)
+    if (w == watcher) return;
+  watcher->mNextWatcher = mWatchers;
+  mWatchers = watcher;
+}
+
+void Node::RemoveWatcher(NodeWatcher* watcher) {
+  for (NodeWatcher** w = &mWatchers; *w; w = &(*w)->mNextWatcher)
+    if (*w == watcher) {
+      *w = watcher->mNextWatcher;
+      watcher->mNextWatcher = nullptr;
+      return;
+    }
+}
+
+void Node::NotifyWatchers() {
+  for (NodeWatcher* w = mWatchers; w;) {
+    NodeWatcher* next = w->mNextWatcher;  // a watcher may leave while told
+    w->OnNodeChanged();
+    w = next;
+  }
+}
 
 void Node::SetLayerRecursively(int layer) {
   SetLayer(layer);
@@ -166,8 +196,12 @@ std::string Node::Path() const {
 }
 
 void Node::MarkWorldDirty() {
+  // Already dirty: so is the subtree, and nobody has read the version since it
+  // last went up, so there is nothing new to tell.
+  if (mWorldDirty) return;
   mWorldDirty = true;
   ++mTransformVersion;
+  if (mWatchers) NotifyWatchers();
   for (Node* c : mChildren) c->MarkWorldDirty();
 }
 
@@ -191,6 +225,8 @@ const glm::mat4& Node::LocalToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), mLocalPosition) * glm::mat4_cast(mLocalRotation) *
                       glm::scale(glm::mat4(1.0f), mLocalScale);
     mWorld = mParent ? mParent->LocalToWorld() * local : local;
+    mWorldRotation = mParent ? mParent->mWorldRotation * mLocalRotation : mLocalRotation;
+    mWorldScale = mParent ? mParent->mWorldScale * mLocalScale : mLocalScale;
     mWorldDirty = false;
   }
   return mWorld;
@@ -205,7 +241,10 @@ void Node::SetPosition(const glm::vec3& p) {
     SetLocalPosition(p);
 }
 
-glm::quat Node::Rotation() const { return mParent ? mParent->Rotation() * mLocalRotation : mLocalRotation; }
+glm::quat Node::Rotation() const {
+  if (mWorldDirty) LocalToWorld();
+  return mWorldRotation;
+}
 
 void Node::SetRotation(const glm::quat& q) {
   if (mParent)
@@ -217,7 +256,10 @@ void Node::SetRotation(const glm::quat& q) {
 glm::vec3 Node::EulerAngles() const { return EulerFromQuat(Rotation()); }
 void Node::SetEulerAngles(const glm::vec3& d) { SetRotation(QuatFromEuler(d)); }
 
-glm::vec3 Node::LossyScale() const { return mParent ? mParent->LossyScale() * mLocalScale : mLocalScale; }
+glm::vec3 Node::LossyScale() const {
+  if (mWorldDirty) LocalToWorld();
+  return mWorldScale;
+}
 
 glm::vec3 Node::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f)); }
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const {

@@ -15,6 +15,23 @@ namespace engine {
 class Component;
 class Scene;
 
+// Told when a node's world transform or layer may have changed (the physics
+// volumes use it, so a world of resting volumes costs nothing per frame). A
+// watcher hears of the first change after it last read the node's transform;
+// reading the transform (or TransformVersion) re-arms it.
+class NodeWatcher {
+ public:
+  virtual void OnNodeChanged() = 0;
+
+ protected:
+  NodeWatcher() = default;
+  ~NodeWatcher() = default;
+
+ private:
+  friend class Node;
+  NodeWatcher* mNextWatcher = nullptr;
+};
+
 class Node {
  public:
   Node(Scene* scene, std::string name);
@@ -88,8 +105,16 @@ class Node {
   void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = glm::vec3(0, 1, 0));
   void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
   void Rotate(const glm::vec3& eulerDegrees);  // in local space
-  // Increases whenever the world transform of this node changes.
-  std::uint64_t TransformVersion() const { return mTransformVersion; }
+  // Differs from any value read before the world transform changed. Reading it
+  // brings the cached world transform up to date.
+  std::uint64_t TransformVersion() const {
+    if (mWorldDirty) LocalToWorld();
+    return mTransformVersion;
+  }
+  // A watcher is told of changes of this node's transform or layer; it must be
+  // removed before it dies or the node does.
+  void AddWatcher(NodeWatcher* watcher);
+  void RemoveWatcher(NodeWatcher* watcher);
 
   // --- components ---
   template <typename T, typename... A>
@@ -138,6 +163,7 @@ class Node {
   friend class Scene;
   void AttachComponent(std::unique_ptr<Component> c);
   void MarkWorldDirty();
+  void NotifyWatchers();
   void UpdateActiveInHierarchy(bool parentActive);
   void RemoveChild(Node* child);
 
@@ -156,8 +182,16 @@ class Node {
   glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 mLocalScale{1.0f};
   mutable glm::mat4 mWorld{1.0f};
+  // World rotation and lossy scale, cached with mWorld (the same products of
+  // the parents' values, computed once per change instead of per read).
+  mutable glm::quat mWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 mWorldScale{1.0f};
+  // Set while the cached world matrix is stale. A dirty node's whole subtree is
+  // dirty too (a node is only cleaned after its parents), so marking stops at
+  // the first node that is already dirty instead of walking on.
   mutable bool mWorldDirty = true;
   std::uint64_t mTransformVersion = 1;
+  NodeWatcher* mWatchers = nullptr;
 };
 
 // Unity-style Euler helpers (degrees, Z then X then Y).

@@ -222,11 +222,9 @@ class RoutineScheduler {
   std::uint32_t mFreeCount = 0;
   std::uint32_t mHighWater = 0;
   std::size_t mRunning = 0;
-  const Time* mTime = nullptr;
   std::int64_t mFrame = 0;
   double mScaledNow = 0.0;
   double mUnscaledNow = 0.0;
-  bool mTicking = false;
 
  public:
   // Time as seen by routines started outside Tick (set by the Scene each frame).

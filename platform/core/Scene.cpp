@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/core/SlicedJob.h"
+
 namespace engine {
 
 namespace {
@@ -14,7 +16,8 @@ namespace {
 // or FixedUpdate (colliders, renderers...) are left out of those loops, so a
 // field of 2 000 banknotes costs the Update loop only the banknotes' own logic.
 enum LiveWord : std::size_t { UPDATE_WORD = 0, LATE_WORD = 1, FIXED_WORD = 2, LIVE_WORDS = 3 };
-constexpr std::uint8_t HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4, HOOK_ALL = 7;
+constexpr std::uint8_t HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4;
+[[maybe_unused]] constexpr std::uint8_t HOOK_ALL = 7;  // the fallback below, where hooks cannot be read
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // Itanium C++ ABI (x86): a pointer to a virtual member function holds one plus
@@ -95,6 +98,8 @@ Scene::~Scene() {
 }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
+  // Building the game scene during the loading screen hands the frame back here.
+  SlicedJob::YieldIfDue();
   auto node = std::make_unique<Node>(this, std::move(name));
   Node* raw = node.get();
   mOwned.push_back(std::move(node));
@@ -166,12 +171,34 @@ void Scene::FlushDestroyed() {
       if (!ancestorPending) DestroyNow(n);
     }
   }
-  if (mComponentsDirty) {
-    std::erase(mComponents, nullptr);
-    for (std::size_t i = 0; i < mComponents.size(); ++i) mComponents[i]->mSceneSlot = static_cast<std::uint32_t>(i);
-    RebuildLive();
-    mComponentsDirty = false;
+  // A destroyed component leaves a hole whose live bits are clear, so the frame
+  // loops skip it. The list is closed up only once holes are a good part of it,
+  // which keeps a frame that destroys a coin label from walking every component.
+  if (mHoles > 0 && mHoles >= std::max<std::size_t>(MIN_HOLES_TO_COMPACT, mComponents.size() / 4)) Compact();
+}
+
+void Scene::Compact() {
+  // Moves each component, with its live bits, down over the holes; the order
+  // (creation order) stays.
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < mComponents.size(); ++i) {
+    Component* c = mComponents[i];
+    if (!c) continue;
+    if (j != i) {
+      mComponents[j] = c;
+      c->mSceneSlot = static_cast<std::uint32_t>(j);
+      for (std::size_t w = 0; w < LIVE_WORDS; ++w) {
+        const bool on = (mLive[i / 64 * LIVE_WORDS + w] >> (i % 64)) & 1u;
+        SetBit(mLive, w, j, on);
+      }
+    }
+    ++j;
   }
+  for (std::size_t i = j; i < mComponents.size(); ++i)
+    for (std::size_t w = 0; w < LIVE_WORDS; ++w) SetBit(mLive, w, i, false);
+  mComponents.resize(j);
+  mLive.resize((j + 63) / 64 * LIVE_WORDS);
+  mHoles = 0;
 }
 
 Node* Scene::Find(std::string_view path) const {
@@ -204,7 +231,7 @@ void Scene::UnregisterComponent(Component* c) {
   if (c->mSceneSlot < mComponents.size() && mComponents[c->mSceneSlot] == c) {
     mComponents[c->mSceneSlot] = nullptr;
     for (std::size_t w = 0; w < LIVE_WORDS; ++w) SetBit(mLive, w, c->mSceneSlot, false);
-    mComponentsDirty = true;
+    ++mHoles;
   }
 }
 
@@ -219,12 +246,12 @@ void Scene::SyncLive(const Component* c) {
   SetBit(mLive, FIXED_WORD, slot, live && (hooks & HOOK_FIXED));
 }
 
-void Scene::RebuildLive() {
-  mLive.assign((mComponents.size() + 63) / 64 * LIVE_WORDS, 0);
-  for (Component* c : mComponents) SyncLive(c);
-}
-
 std::size_t Scene::NextLive(std::size_t from, std::size_t end) const { return NextSet(mLive, UPDATE_WORD, from, end); }
+
+void Scene::PrepareFirstFrame() {
+  if (mTime.FrameCount != 0) return;
+  for (std::size_t i = 0; i < mSystems.size(); ++i) mSystems[i].System->PrepareFirstFrame();
+}
 
 void Scene::RunPhase(FramePhase p) {
   for (std::size_t i = 0; i < mSystems.size(); ++i) mSystems[i].System->OnPhase(p);

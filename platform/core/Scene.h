@@ -27,6 +27,9 @@ class SceneSystem {
  public:
   virtual ~SceneSystem() = default;
   virtual void OnPhase(FramePhase /*phase*/) {}
+  // Once, after a scene built during a loading screen is set up and before its
+  // first frame: work of that frame that can be done ahead without changing it.
+  virtual void PrepareFirstFrame() {}
 };
 
 class Scene {
@@ -43,6 +46,8 @@ class Scene {
   // Destruction is deferred to the end of the frame (or an explicit Flush).
   void Destroy(Node* node);
   const std::vector<Node*>& Roots() const { return mRoots; }
+  // Nodes handed to Destroy this frame and not gone yet.
+  bool HasPendingDestroy() const { return !mPendingDestroy.empty(); }
   Node* Find(std::string_view path) const;  // "Root/Child"
   std::size_t NodeCount() const { return mNodeCount; }
 
@@ -72,6 +77,8 @@ class Scene {
 
   // Advances one frame by realDelta seconds.
   void Tick(float realDelta);
+  // Lets the systems do ahead what the first frame would do (before any frame).
+  void PrepareFirstFrame();
   // Runs the deferred destructions now.
   void FlushDestroyed();
 
@@ -94,7 +101,7 @@ class Scene {
   // Keeps the component's bit in mLive equal to IsActiveAndEnabled(); called
   // after every change of its enabled flag or its node's activity.
   void SyncLive(const Component* c);
-  void RebuildLive();
+  void Compact();
   // First slot >= from (and < end) whose component is active and enabled, else end.
   std::size_t NextLive(std::size_t from, std::size_t end) const;
 
@@ -114,7 +121,8 @@ class Scene {
   std::vector<Node*> mPendingDestroy;
   std::vector<SystemEntry> mSystems;
   std::size_t mNodeCount = 0;
-  bool mComponentsDirty = false;
+  std::size_t mHoles = 0;  // destroyed components' empty slots in mComponents
+  static constexpr std::size_t MIN_HOLES_TO_COMPACT = 256;
   Node* mMainCamera = nullptr;
   Time mTime;
   RoutineScheduler mRoutines;

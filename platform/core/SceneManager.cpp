@@ -6,12 +6,12 @@ namespace engine {
 
 void SceneManager::Register(const std::string& name, SceneDefinition def) { mDefinitions[name] = std::move(def); }
 
-void SceneManager::MakeActive(std::unique_ptr<Scene> scene, const std::string& name) {
+void SceneManager::MakeActive(std::unique_ptr<Scene> scene, const std::string& name, bool activated) {
   // The old scene (and every routine in it) goes before the new one starts.
   mActive.reset();
   mActive = std::move(scene);
   const auto it = mDefinitions.find(name);
-  if (it != mDefinitions.end() && it->second.Activate) it->second.Activate(*mActive);
+  if (!activated && it != mDefinitions.end() && it->second.Activate) it->second.Activate(*mActive);
   if (OnSceneActivated) OnSceneActivated(*mActive);
 }
 
@@ -44,16 +44,29 @@ void SceneManager::Pump() {
   AsyncOperation& op = *mPending;
   if (!op.mScene) {
     op.mScene = std::make_unique<Scene>(op.mName);
-    const auto& def = mDefinitions[op.mName];
-    if (def.Build) def.Build(*op.mScene);
-    op.mProgress = 0.9f;
-    return;
+    Scene* scene = op.mScene.get();
+    const SceneDefinition* def = &mDefinitions[op.mName];
+    op.mJob = std::make_unique<SlicedJob>([scene, def] {
+      if (def->Build) def->Build(*scene);
+      if (def->Activate) def->Activate(*scene);
+      scene->PrepareFirstFrame();
+    });
+    if (op.mJob->RunSlice(BUILD_SLICE_MS)) op.mProgress = 0.9f;
+    return;  // the first Pump never activates
+  }
+  if (!op.mJob->Done()) {
+    if (!op.AllowSceneActivation) {
+      if (op.mJob->RunSlice(BUILD_SLICE_MS)) op.mProgress = 0.9f;
+      return;
+    }
+    op.mJob->RunToEnd();
   }
   if (!op.AllowSceneActivation) return;
   op.mProgress = 1.0f;
   op.mDone = true;
+  op.mJob.reset();
   mFinished = std::move(mPending);
-  MakeActive(std::move(mFinished->mScene), mFinished->mName);
+  MakeActive(std::move(mFinished->mScene), mFinished->mName, true);
 }
 
 }  // namespace engine

@@ -3,12 +3,20 @@
 // activation withheld, the way the loading screen needs it. A scene is built
 // from a registered definition: Build makes the node tree (the "background"
 // part), Activate runs once the scene becomes the active one.
+//
+// A background load builds the scene a slice per Pump (SlicedJob), within
+// BUILD_SLICE_MS, and runs Activate in slices too, before the scene replaces the
+// active one, so no frame carries the whole build. The first Pump only starts the
+// work; once activation is allowed, whatever is left is finished in that Pump and
+// the scene becomes active there, so a slow machine shows the game scene on the
+// same frame as a fast one.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SlicedJob.h"
 
 namespace engine {
 
@@ -27,12 +35,16 @@ class AsyncOperation {
   friend class SceneManager;
   std::string mName;
   std::unique_ptr<Scene> mScene;
+  std::unique_ptr<SlicedJob> mJob;
   float mProgress = 0.0f;
   bool mDone = false;
 };
 
 class SceneManager {
  public:
+  // Time a background load may take out of one frame.
+  static constexpr double BUILD_SLICE_MS = 3.0;
+
   void Register(const std::string& name, SceneDefinition def);
   bool Has(const std::string& name) const { return mDefinitions.count(name) != 0; }
 
@@ -50,7 +62,7 @@ class SceneManager {
   std::function<void(Scene&)> OnSceneActivated;
 
  private:
-  void MakeActive(std::unique_ptr<Scene> scene, const std::string& name);
+  void MakeActive(std::unique_ptr<Scene> scene, const std::string& name, bool activated = false);
 
   std::map<std::string, SceneDefinition> mDefinitions;
   std::unique_ptr<Scene> mActive;

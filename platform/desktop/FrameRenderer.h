@@ -8,6 +8,7 @@
 
 #include "platform/desktop/AtlasTexture.h"
 #include "platform/desktop/FontLibrary.h"
+#include "platform/desktop/LayoutCheck.h"
 #include "platform/desktop/RenderStats.h"
 #include "platform/desktop/RenderTarget.h"
 #include "platform/desktop/SceneRenderer.h"
@@ -37,6 +38,8 @@ class FrameRenderer {
   const RenderStats& Stats() const { return mStats; }
   const FrameView& View() const { return mScene.View(); }
   FontLibrary& Fonts() { return mFonts; }
+  // While set, every frame lists its texts and opaque boxes there (null: off).
+  void SetLayoutCheck(LayoutCheck* check);
 
  private:
   FontLibrary mFonts;
@@ -46,6 +49,8 @@ class FrameRenderer {
   UIRenderer mUI;
   std::vector<UIDrawItem> mItems;
   RenderStats mStats;
+  LayoutCheck* mCheck = nullptr;
+  std::vector<float> mDepth;
 };
 
 }  // namespace engine

@@ -71,6 +71,12 @@ void RenderTarget::BlitTo(GLuint drawFramebuffer, glm::ivec2 windowSize) const {
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
 }
 
+void RenderTarget::ReadDepth(std::vector<float>& depth) const {
+  depth.resize(static_cast<std::size_t>(mSize.x) * static_cast<std::size_t>(mSize.y));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFull);
+  glReadPixels(0, 0, mSize.x, mSize.y, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+}
+
 void RenderTarget::Read(std::vector<std::uint8_t>& rgba) const {
   const std::size_t row = static_cast<std::size_t>(mSize.x) * 4;
   rgba.resize(row * static_cast<std::size_t>(mSize.y));

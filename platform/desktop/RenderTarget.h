@@ -30,6 +30,8 @@ class RenderTarget {
   void BlitTo(GLuint drawFramebuffer, glm::ivec2 windowSize) const;
   // The colour as RGBA rows from the top, alpha forced opaque.
   void Read(std::vector<std::uint8_t>& rgba) const;
+  // The depth as rows from the bottom (window depth 0..1).
+  void ReadDepth(std::vector<float>& depth) const;
 
  private:
   void Release();

@@ -161,7 +161,8 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps) {
   }
 }
 
-void SceneRenderer::Collect(const Scene* scene, glm::ivec2 viewport, FontLibrary& fonts) {
+void SceneRenderer::Collect(const Scene* scene, glm::ivec2 viewport, FontLibrary& fonts,
+                            const std::vector<UIRect>& uiTexts) {
   mMeshPass.Begin();
   mShadows.Begin();
   mParticles.Begin();
@@ -188,7 +189,7 @@ void SceneRenderer::Collect(const Scene* scene, glm::ivec2 viewport, FontLibrary
     }
   });
   mMeshPass.Upload(mView);
-  mText.Prepare(mView, fonts);
+  mText.Prepare(mView, fonts, uiTexts);
 }
 
 void SceneRenderer::Draw(const RenderTarget& target, RenderStats& stats, GLuint atlas) {

@@ -4,6 +4,7 @@
 // transparent meshes back to front, particles, then labels. It only reads the
 // scene; nothing here changes a node or a component.
 #include <string>
+#include <vector>
 
 #include "platform/desktop/AtlasTexture.h"
 #include "platform/desktop/FrameView.h"
@@ -29,11 +30,13 @@ class SceneRenderer {
 
   // Finds the camera and gathers what it sees. A scene without a camera (the
   // loading screen) still gets its sky.
-  void Collect(const Scene* scene, glm::ivec2 viewport, FontLibrary& fonts);
+  // World labels give way to `uiTexts` (the UI's text rectangles, screen pixels).
+  void Collect(const Scene* scene, glm::ivec2 viewport, FontLibrary& fonts, const std::vector<UIRect>& uiTexts);
   // Draws into `target`, which must be bound in full.
   void Draw(const RenderTarget& target, RenderStats& stats, GLuint atlas);
 
   const FrameView& View() const { return mView; }
+  void SetLayoutCheck(LayoutCheck* check) { mText.SetLayoutCheck(check); }
   // The camera the scene is seen through: the scene's main camera, else the
   // first active one.
   static const Camera* FindCamera(const Scene& scene);

@@ -165,6 +165,8 @@ void TextLayout::Place(const Params& params, const FontLibrary& fonts) {
         g.Max = {x + it.G->QuadMax.x * it.Size, baseline + it.G->QuadMax.y * it.Size};
         g.UvMin = it.G->UvMin;
         g.UvMax = it.G->UvMax;
+        g.InkMin = {x + it.G->BoxMin.x * it.Size, baseline + it.G->BoxMin.y * it.Size};
+        g.InkMax = {x + it.G->BoxMax.x * it.Size, baseline + it.G->BoxMax.y * it.Size};
         g.Size = it.Size;
         g.Run = it.Run;
         mGlyphs.push_back(g);

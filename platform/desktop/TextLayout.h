@@ -19,6 +19,7 @@ namespace engine {
 struct LaidGlyph {
   glm::vec2 Min{0.0f}, Max{0.0f};      // quad corners (bottom-left, top-right)
   glm::vec2 UvMin{0.0f}, UvMax{0.0f};  // texture coordinates at Min and Max
+  glm::vec2 InkMin{0.0f}, InkMax{0.0f};  // the outline's tight box, without the field's padding
   float Size = 0.0f;                   // font size of the glyph's run
   int Run = 0;                         // index into the runs
 };

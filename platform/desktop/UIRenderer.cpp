@@ -143,7 +143,7 @@ void UIRenderer::AddImage(const UIDrawItem& item, const Image& image, FontLibrar
   AddQuad(item, quad, uvMin, uvMax, centre, half, item.Color, params);
 }
 
-void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLibrary& fonts) {
+void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLibrary& fonts, int order) {
   if (!fonts.HasText()) return;
   // The label a focused text field edits gets a blinking caret.
   const TextField* field = text.GetNode()->GetComponentInParent<TextField>();
@@ -165,11 +165,23 @@ void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLi
   }
   mLayout.Build(fonts, shown, runs, p);
   const glm::vec4 params(1.0f, 0.0f, 0.0f, 0.0f);
+  UIRect ink{glm::vec2(1e9f), glm::vec2(-1e9f)};
   for (const LaidGlyph& g : mLayout.Glyphs()) {
     glm::vec4 color = text.RunColor(runs[static_cast<std::size_t>(g.Run)]);
     color.w *= item.GroupAlpha;
     if (!(color.w > 0.0f)) continue;
     AddQuad(item, UIRect{g.Min, g.Max}, g.UvMin, g.UvMax, glm::vec2(0.0f), glm::vec2(1.0f), color, params);
+    if (color.w > 0.05f && g.InkMax.x > g.InkMin.x) {
+      for (const glm::vec2 c : {g.InkMin, g.InkMax, glm::vec2(g.InkMin.x, g.InkMax.y), glm::vec2(g.InkMax.x, g.InkMin.y)}) {
+        const glm::vec2 s = ToScreen(item.LocalToScreen, c);
+        ink.Min = glm::min(ink.Min, s);
+        ink.Max = glm::max(ink.Max, s);
+      }
+    }
+  }
+  if (ink.Max.x > ink.Min.x) {
+    mTextRects.push_back(ink);
+    if (mCheck) mCheck->AddText({LayoutCheck::PathOf(text.GetNode()), ink, false, 0.0f, order});
   }
   if (!field) return;
   const auto ms =
@@ -188,11 +200,32 @@ void UIRenderer::AddText(const UIDrawItem& item, const TextGraphic& text, FontLi
 
 void UIRenderer::Prepare(const std::vector<UIDrawItem>& items, FontLibrary& fonts) {
   mVertices.clear();
+  mTextRects.clear();
+  int order = 0;
   for (const UIDrawItem& item : items) {
-    if (item.AsImage)
+    ++order;
+    if (item.AsImage) {
       AddImage(item, *item.AsImage, fonts);
-    else if (item.AsText)
-      AddText(item, *item.AsText, fonts);
+      // Boxes cover what lies under them; icons are glyphs and cover little.
+      const Image& image = *item.AsImage;
+      const bool opaque = item.Color.w >= LayoutCheck::OPAQUE_ALPHA;
+      if ((mCheck || opaque) && image.Sprite.Shape != ImageShape::Icon && item.Color.w > 0.0f &&
+          !(image.Type == ImageType::Filled && !(image.FillAmount() > 0.0f))) {
+        const UIRect local = image.Type == ImageType::Filled && image.FillMethod != ImageFillMethod::Radial360
+                                 ? image.FilledRect(item.LocalRect)
+                                 : item.LocalRect;
+        UIRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (const glm::vec2 c : {local.Min, local.Max, glm::vec2(local.Min.x, local.Max.y), glm::vec2(local.Max.x, local.Min.y)}) {
+          const glm::vec2 s = ToScreen(item.LocalToScreen, c);
+          r.Min = glm::min(r.Min, s);
+          r.Max = glm::max(r.Max, s);
+        }
+        if (opaque) mTextRects.push_back(r);
+        if (mCheck) mCheck->AddBox(LayoutCheck::PathOf(image.GetNode()), r, order, item.Color.w);
+      }
+    } else if (item.AsText) {
+      AddText(item, *item.AsText, fonts, order);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/LayoutCheck.h"
 #include "platform/desktop/RenderStats.h"
 #include "platform/desktop/ShaderProgram.h"
 #include "platform/desktop/TextLayout.h"
@@ -29,7 +30,12 @@ class UIRenderer {
   // Turns the items into vertices (laying out text, baking new glyphs).
   void Prepare(const std::vector<UIDrawItem>& items, FontLibrary& fonts);
   void Draw(glm::ivec2 screen, GLuint atlas, RenderStats& stats);
+  // While set, Prepare also lists the texts and opaque boxes it lays out there.
+  void SetLayoutCheck(LayoutCheck* check) { mCheck = check; }
   int QuadCount() const { return static_cast<int>(mVertices.size() / 4); }
+  // What world labels give way to: the ink rectangles of the texts and the
+  // opaque boxes the last Prepare laid out (screen pixels).
+  const std::vector<UIRect>& TextRects() const { return mTextRects; }
 
  private:
   struct Vertex {
@@ -41,7 +47,7 @@ class UIRenderer {
     glm::vec4 Params;  // x: 0 shape, 1 glyph; y: corner radius; z: pie start; w: pie sweep (radians, 0 none)
   };
   void AddImage(const UIDrawItem& item, const Image& image, FontLibrary& fonts);
-  void AddText(const UIDrawItem& item, const TextGraphic& text, FontLibrary& fonts);
+  void AddText(const UIDrawItem& item, const TextGraphic& text, FontLibrary& fonts, int order);
   // A quad over `quad` (element units) of a shape centred at `centre`.
   void AddQuad(const UIDrawItem& item, const UIRect& quad, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec2 centre,
                glm::vec2 half, const glm::vec4& color, const glm::vec4& params);
@@ -51,6 +57,8 @@ class UIRenderer {
   QuadBatch mBatch;
   std::vector<Vertex> mVertices;
   TextLayout mLayout;
+  LayoutCheck* mCheck = nullptr;
+  std::vector<UIRect> mTextRects;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/desktop/FrameView.h"
+#include "platform/desktop/LayoutCheck.h"
 #include "platform/desktop/RenderStats.h"
 #include "platform/desktop/ShaderProgram.h"
 #include "platform/desktop/TextLayout.h"
@@ -19,6 +20,16 @@ class WorldTextPass {
  public:
   // Outline thickness in baked pixels of the distance field.
   static constexpr float OUTLINE_PIXELS = 3.0f;
+  // Labels fade out between these distances along the view: the far end of the
+  // track is a blur of tiny numbers that only clutters what lies near.
+  static constexpr float FADE_START = 42.0f;
+  static constexpr float FADE_END = 58.0f;
+  // Labels fade out as they rise into the top band of the screen, which belongs
+  // to the HUD (level, coins, keys, progress): fractions of the height from the bottom.
+  static constexpr float BAND_FADE_START = 0.82f;
+  static constexpr float BAND_FADE_END = 0.88f;
+  // Labels whose capitals would be shorter than this on screen are not drawn.
+  static constexpr float MIN_CAP_PIXELS = 4.0f;
 
   WorldTextPass() = default;
   WorldTextPass(const WorldTextPass&) = delete;
@@ -27,10 +38,14 @@ class WorldTextPass {
   bool Create(std::string& error);
   void Begin() { mLabels.clear(); }
   void Add(const WorldText* text, float depth) { mLabels.push_back({depth, text}); }
-  // Lays the labels out (baking any new glyph) into vertices.
-  void Prepare(const FrameView& view, FontLibrary& fonts);
+  // Lays the labels out (baking any new glyph) into vertices. A label that
+  // would print over one of `uiTexts` (the UI's texts and opaque boxes, screen
+  // pixels) or over a nearer label is left out of this frame.
+  void Prepare(const FrameView& view, FontLibrary& fonts, const std::vector<UIRect>& uiTexts);
   void Draw(const FrameView& view, GLuint atlas, RenderStats& stats);
   int GlyphCount() const { return static_cast<int>(mVertices.size() / 4); }
+  // While set, Prepare also lists each label's rectangle on the screen there.
+  void SetLayoutCheck(LayoutCheck* check) { mCheck = check; }
 
  private:
   struct Label {
@@ -50,6 +65,15 @@ class WorldTextPass {
   std::vector<Vertex> mVertices;
   TextLayout mLayout;
   TextRun mRun;
+  struct Placed {
+    UIRect Ink;
+    glm::vec3 Origin, Right, Up;
+    glm::vec4 Color, Outline;
+    std::size_t GlyphBegin, GlyphEnd;
+  };
+  std::vector<Placed> mPlaced;     // this frame's labels, nearest first
+  std::vector<LaidGlyph> mGlyphs;  // their glyphs
+  LayoutCheck* mCheck = nullptr;
 };
 
 }  // namespace engine

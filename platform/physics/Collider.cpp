@@ -26,6 +26,10 @@ void Collider::OnDestroy() {
   if (mWorld) mWorld->UnregisterCollider(*this);
 }
 
+void Collider::OnNodeChanged() {
+  if (mWorld) mWorld->NoteChanged(mSlot);
+}
+
 void Collider::SetIsTrigger(bool trigger) {
   if (trigger == mIsTrigger) return;
   mIsTrigger = trigger;

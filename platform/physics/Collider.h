@@ -22,7 +22,7 @@ namespace engine {
 class PhysicsWorld;
 class RigidBody;
 
-class Collider : public Component {
+class Collider : public Component, private NodeWatcher {
  public:
   ~Collider() override;
 
@@ -52,6 +52,8 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  // The node moved or changed layer: the world looks at this volume at its next step.
+  void OnNodeChanged() override;
   static constexpr std::uint32_t NO_SLOT = 0xffffffffu;
 
   PhysicsWorld* mWorld = nullptr;

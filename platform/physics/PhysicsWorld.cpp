@@ -126,13 +126,15 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mBullet.reserve(4096);
   mFreeSlots.reserve(4096);
   mPoll.reserve(4096);
+  mPending.reserve(1024);
+  mPartners.reserve(4096);
   mAwake.reserve(1024);
   mDirty.reserve(1024);
   mMovingKinematic.reserve(256);
   mBodies.reserve(64);
   mBodyList.reserve(64);
-  mOverlaps.reserve(1024);
-  mKept.reserve(1024);
+  mOldKeys.reserve(4096);
+  mOldSpan.reserve(4096);
   mAdded.reserve(1024);
   mBegins.reserve(256);
   mLeaves.reserve(256);
@@ -161,6 +163,7 @@ PhysicsWorld::~PhysicsWorld() {
   // (a world destroyed on its own) must not call back into a dead world.
   for (SlotInfo& s : mSlots)
     if (s.Registered && s.Owner) {
+      s.OwnerNode->RemoveWatcher(s.Owner);
       s.Owner->mSlot = Collider::NO_SLOT;
       s.Owner->mWorld = nullptr;
     }
@@ -252,6 +255,11 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
   }
   const auto s = static_cast<std::uint32_t>(mSlots.size());
   mSlots.emplace_back();
+  mPartners.emplace_back();
+  mOldSpan.emplace_back(0u, 0u);
+  // Room for the overlaps a volume usually has, so a resting banknote that the
+  // machine reaches for the first time does not allocate mid-frame.
+  mPartners.back().reserve(8);
   mBullet.push_back(std::make_unique<SlotBullet>());
   SlotBullet& b = *mBullet.back();
   b.Object.setUserIndex(detail::SLOT_TAG);
@@ -298,6 +306,7 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
 
   info.PollIndex = static_cast<std::uint32_t>(mPoll.size());
   mPoll.push_back(PollEntry{node, node->TransformVersion(), info.Layer, s});
+  node->AddWatcher(&c);
 
   info.Body = FindBodyFor(node);
   if (info.Body != NONE) mBodies[info.Body]->Slots.push_back(s);
@@ -322,6 +331,12 @@ void PhysicsWorld::UnregisterCollider(Collider& c) {
   info.Registered = false;
   c.mSlot = Collider::NO_SLOT;
   c.mWorld = nullptr;
+  info.OwnerNode->RemoveWatcher(&c);
+  DropPairs(s);
+  if (info.Pending) {
+    info.Pending = false;
+    std::erase(mPending, s);
+  }
 
   // Out of the poll list (swap with the last).
   const std::uint32_t p = info.PollIndex;
@@ -419,6 +434,28 @@ void PhysicsWorld::MarkDirty(std::uint32_t s) {
   if (info.Dirty) return;
   info.Dirty = true;
   mDirty.push_back(s);
+}
+
+void PhysicsWorld::NoteChanged(std::uint32_t s) {
+  SlotInfo& info = mSlots[s];
+  if (info.Pending || !info.Registered) return;
+  info.Pending = true;
+  mPending.push_back(s);
+}
+
+void PhysicsWorld::DropPairs(std::uint32_t s) {
+  // Called as the volume leaves: each partner forgets it.
+  const std::uint64_t self = MakeSlotKey(s, mSlots[s].Generation);
+  for (std::uint64_t other : mPartners[s]) {
+    auto& list = mPartners[KeySlot(other)];
+    auto it = std::find(list.begin(), list.end(), self);
+    if (it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  }
+  mOverlapCount -= mPartners[s].size();
+  mPartners[s].clear();
 }
 
 void PhysicsWorld::RemoveFromAwake(std::uint32_t s) {
@@ -531,7 +568,7 @@ void PhysicsWorld::SyncSlot(std::uint32_t s) {
   // A volume that moved in the last steps is moving: it gets a loose box.
   UpdateSlotBounds(s, info.AwakeIndex != NONE);
   MarkDirty(s);
-  info.LastMovedStep = mStepIndex;
+  info.LastMovedStep = mPreparing ? mStepIndex + 1 : mStepIndex;
   mPoll[info.PollIndex].Version = node.TransformVersion();
   if (info.AwakeIndex == NONE) {
     info.AwakeIndex = static_cast<std::uint32_t>(mAwake.size());
@@ -565,8 +602,25 @@ void PhysicsWorld::PollEntryAt(std::size_t i) {
   }
 }
 
+void PhysicsWorld::SyncPending() {
+  if (mPending.empty()) return;
+  // In registration-list order, as a walk over every volume would meet them: the
+  // broadphase tree, and so the order of equal hits, comes out the same.
+  if (mPending.size() > 1)
+    std::sort(mPending.begin(), mPending.end(),
+              [this](std::uint32_t x, std::uint32_t y) { return mSlots[x].PollIndex < mSlots[y].PollIndex; });
+  const std::size_t count = mPending.size();
+  for (std::size_t i = 0; i < count; ++i) mSlots[mPending[i]].Pending = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t s = mPending[i];
+    if (mSlots[s].Registered) PollEntryAt(mSlots[s].PollIndex);
+  }
+  // Syncing reads nodes and moves none; anything noted meanwhile stays for next time.
+  mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 void PhysicsWorld::PollSlots(bool stepPoll) {
-  for (std::size_t i = 0; i < mPoll.size(); ++i) PollEntryAt(i);
+  SyncPending();
   if (!stepPoll) return;
   for (std::size_t i = 0; i < mAwake.size();) {
     const std::uint32_t s = mAwake[i].Slot;
@@ -982,7 +1036,8 @@ void PhysicsWorld::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt) || mStepping) return;
   mStepping = true;
   ++mStepIndex;
-  mBroadphase->Maintain();
+  if (!mMaintained) mBroadphase->Maintain();
+  mMaintained = false;
   PollSlots(true);
   PollBodies(dt);
   UpdateKinematicVelocities(dt);
@@ -991,10 +1046,27 @@ void PhysicsWorld::Step(float dt) {
   mQueryNeedsFullPoll = true;
   mStats.Colliders = mPoll.size();
   mStats.SimulatedBodies = static_cast<std::size_t>(mBodiesInWorld);
-  mStats.Overlaps = mOverlaps.size();
+  mStats.Overlaps = mOverlapCount;
   mStats.BeginEvents = mBegins.size();
   DeliverEvents();
   mStepping = false;
+}
+
+void PhysicsWorld::PrepareFirstFrame() {
+  // Only a world that has not stepped, with nothing simulated (whose first step
+  // would depend on the frame's delta).
+  if (mStepIndex != 0 || mStepping || mBodiesInWorld > 0) return;
+  mPreparing = true;
+  mBroadphase->Maintain();  // what the first step would begin with
+  mMaintained = true;
+  SyncPending();
+  for (std::uint32_t s : mDirty)
+    if (mSlots[s].Registered && mSlots[s].Role == SlotRole::Kinematic)
+      mBullet[s]->LastStepTransform = mBullet[s]->Object.getWorldTransform();
+  RunTriggerPass();
+  mUndelivered.assign(mBegins.begin(), mBegins.end());
+  mBegins.clear();
+  mPreparing = false;
 }
 
 void PhysicsWorld::TestPair(std::uint32_t s, std::uint32_t o) {
@@ -1085,13 +1157,6 @@ void PhysicsWorld::RetestGroup(std::size_t begin, std::size_t end) {
 
 void PhysicsWorld::RunTriggerPass() {
   mStats.ShapeTests = 0;
-  // Pairs whose two volumes are unchanged carry over as they are (still sorted).
-  mKept.clear();
-  for (const OverlapPair& p : mOverlaps) {
-    if (!KeyAlive(p.A) || !KeyAlive(p.B)) continue;
-    if (mSlots[KeySlot(p.A)].Dirty || mSlots[KeySlot(p.B)].Dirty) continue;
-    mKept.push_back(p);
-  }
   // Every moved or changed volume is tested against its neighbours again. The
   // volumes of one rigid body (a machine's parts) move together: they share one
   // tree walk over the body's whole extent instead of one walk each.
@@ -1102,6 +1167,34 @@ void PhysicsWorld::RunTriggerPass() {
   std::sort(mDirtyOrder.begin(), mDirtyOrder.end(), [this](std::uint32_t x, std::uint32_t y) {
     return mSlots[x].Body != mSlots[y].Body ? mSlots[x].Body < mSlots[y].Body : x < y;
   });
+  // The pairs of the changed volumes are decided afresh; the others carry over
+  // in their lists. Each changed volume's old partners, kept sorted, tell which
+  // of this step's pairs are new.
+  mOldKeys.clear();
+  for (std::uint32_t s : mDirtyOrder) {
+    const std::uint64_t self = MakeSlotKey(s, mSlots[s].Generation);
+    auto& mine = mPartners[s];
+    const auto first = static_cast<std::uint32_t>(mOldKeys.size());
+    mOldKeys.insert(mOldKeys.end(), mine.begin(), mine.end());
+    std::sort(mOldKeys.begin() + first, mOldKeys.end());
+    mOldSpan[s] = {first, static_cast<std::uint32_t>(mine.size())};
+    for (std::uint64_t other : mine) {
+      const std::uint32_t o = KeySlot(other);
+      if (mSlots[o].Dirty) {  // clears its own list; the pair counts once
+        if (s < o) --mOverlapCount;
+        continue;
+      }
+      --mOverlapCount;
+      auto& list = mPartners[o];
+      auto it = std::find(list.begin(), list.end(), self);
+      if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+      }
+    }
+    mine.clear();
+  }
+
   mAdded.clear();
   for (std::size_t i = 0; i < mDirtyOrder.size();) {
     const std::uint32_t body = mSlots[mDirtyOrder[i]].Body;
@@ -1114,19 +1207,37 @@ void PhysicsWorld::RunTriggerPass() {
       RetestGroup(i, j);
     i = j;
   }
-  std::sort(mAdded.begin(), mAdded.end());
-
-  // Kept pairs were there last step; an added pair that was not began now.
-  // Both arrays are sorted, so one pass finds them in key order.
+  // An added pair began now unless its changed side had it before (a pair found
+  // ahead of the first step and not told yet does not count as had).
   mBegins.clear();
-  std::size_t n = 0;
   for (const OverlapPair& p : mAdded) {
-    while (n < mOverlaps.size() && mOverlaps[n] < p) ++n;
-    if (n == mOverlaps.size() || !(mOverlaps[n] == p)) mBegins.push_back(p);
+    const bool aChanged = mSlots[KeySlot(p.A)].Dirty;
+    const std::uint32_t side = KeySlot(aChanged ? p.A : p.B);
+    const std::uint64_t other = aChanged ? p.B : p.A;
+    const auto [first, count] = mOldSpan[side];
+    const auto from = mOldKeys.begin() + first;
+    bool had = std::binary_search(from, from + count, other);
+    if (had && !mUndelivered.empty()) had = !std::binary_search(mUndelivered.begin(), mUndelivered.end(), p);
+    if (!had) mBegins.push_back(p);
+    mPartners[KeySlot(p.A)].push_back(p.B);
+    mPartners[KeySlot(p.B)].push_back(p.A);
   }
-  // This step's overlaps: the merge of the two sorted arrays.
-  mOverlaps.clear();
-  std::merge(mKept.begin(), mKept.end(), mAdded.begin(), mAdded.end(), std::back_inserter(mOverlaps));
+  mOverlapCount += mAdded.size();
+  // Told lower key first, the same order in every run.
+  std::sort(mBegins.begin(), mBegins.end());
+  if (!mUndelivered.empty() && !mPreparing) {
+    // Pairs found ahead that still hold begin now, with the others, in key order.
+    const std::size_t found = mBegins.size();
+    for (const OverlapPair& p : mUndelivered) {
+      if (!KeyAlive(p.A) || !KeyAlive(p.B)) continue;
+      const auto& list = mPartners[KeySlot(p.A)];
+      if (std::find(list.begin(), list.end(), p.B) == list.end()) continue;
+      if (std::binary_search(mBegins.begin(), mBegins.begin() + static_cast<std::ptrdiff_t>(found), p)) continue;
+      mBegins.push_back(p);
+    }
+    std::sort(mBegins.begin(), mBegins.end());
+    mUndelivered.clear();
+  }
 
   for (std::uint32_t s : mDirty) mSlots[s].Dirty = false;
   mDirty.clear();
@@ -1277,9 +1388,8 @@ std::size_t PhysicsWorld::CollectOverlaps(const btConvexShape& shape, const btTr
 bool PhysicsWorld::AreOverlapping(const Collider& a, const Collider& b) const {
   if (a.mSlot == Collider::NO_SLOT || b.mSlot == Collider::NO_SLOT || a.mWorld != this || b.mWorld != this)
     return false;
-  const OverlapPair p = OverlapPair::Of(MakeSlotKey(a.mSlot, mSlots[a.mSlot].Generation),
-                                        MakeSlotKey(b.mSlot, mSlots[b.mSlot].Generation));
-  return std::binary_search(mOverlaps.begin(), mOverlaps.end(), p);
+  const auto& list = mPartners[a.mSlot];
+  return std::find(list.begin(), list.end(), MakeSlotKey(b.mSlot, mSlots[b.mSlot].Generation)) != list.end();
 }
 
 }  // namespace engine

@@ -3,22 +3,23 @@
 // colliders and rigid bodies register themselves when enabled.
 //
 // Each frame, in the scene's physics phase, Step(scaled delta) does:
-//   1. Poll: every volume compares its node's TransformVersion (and layer) with
-//      what it last read; only moved volumes update their shape, transform and
-//      broadphase box. A resting volume costs one read of its node. A volume
-//      that keeps moving gets a loose box, so the tree is not touched every step.
+//   1. Sync: a volume hears from its node when the node (or a parent) moved or
+//      changed layer, and goes on a pending list; only those are re-read, and
+//      those whose transform really changed update their shape, transform and
+//      broadphase box. A resting volume costs nothing. A volume that keeps
+//      moving gets a loose box, so the tree is not touched every step.
 //   2. Simulate dynamic bodies (skipped while there are none) and write their
 //      transforms back to their nodes.
-//   3. Trigger pass. Overlaps between volumes (with at least one trigger) are
-//      kept as one sorted array of pairs of (slot, generation). A pair whose two
-//      volumes did not move or change carries over as it is; every moved or
-//      changed volume is tested again against its broadphase neighbours (the
-//      parts of one rigid body share a single walk over the body's extent) with
-//      Bullet's exact detectors. Diffing last step's array against this one gives
-//      the overlaps that began, in one deterministic order. A volume that leaves
-//      the world and comes back (re-enabled, or a pooled object reused) gets a
-//      new generation, so its old overlaps end instead of leaking into its next
-//      life, and a trigger it still overlaps fires again.
+//   3. Trigger pass. Each volume keeps its overlaps (with at least one trigger)
+//      as a list of the other volumes' (slot, generation) keys. Only moved or
+//      changed volumes are tested again against their broadphase neighbours
+//      (the parts of one rigid body share a single walk over the body's extent)
+//      with Bullet's exact detectors; their previous pairs, set against the
+//      pairs found now, give the overlaps that began, sorted by key so the order
+//      is the same in every run. Pairs of volumes that did not change carry over
+//      untouched. A volume that leaves the world takes its pairs with it, and
+//      when it comes back (re-enabled, or a pooled object reused) it has a new
+//      generation, so a trigger it still overlaps fires again.
 //   4. Deliver OnTriggerEnter for the begun pairs, lower key first, both sides.
 //      A side is skipped when either volume has left the world meanwhile (an
 //      earlier handler disabled it) or its node was handed to Scene::Destroy.
@@ -96,6 +97,11 @@ class PhysicsWorld : public SceneSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void OnPhase(FramePhase phase) override;
+  // Before the first step of a scene set up during a loading screen: syncs every
+  // volume and finds the overlaps the first step would find, so that step only
+  // retests what changed since. Its trigger events are still delivered by the
+  // first step, in the same order.
+  void PrepareFirstFrame() override;
   // Advances the world by dt seconds and delivers the trigger events (what the
   // physics phase does with the scaled delta). dt <= 0 does nothing.
   void Step(float dt);
@@ -174,6 +180,9 @@ class PhysicsWorld : public SceneSystem {
   void ApplyFlags(std::uint32_t s);
   void SetRole(std::uint32_t s, detail::SlotRole role);
   void MarkDirty(std::uint32_t s);
+  void NoteChanged(std::uint32_t s);
+  void SyncPending();
+  void DropPairs(std::uint32_t s);
   void RemoveFromAwake(std::uint32_t s);
   void RefreshPairs(btCollisionObject& object);
   void WakeBodiesNear(const glm::vec3& min, const glm::vec3& max);
@@ -206,6 +215,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<std::unique_ptr<detail::SlotBullet>> mBullet;
   std::vector<std::uint32_t> mFreeSlots;
   std::vector<detail::PollEntry> mPoll;
+  std::vector<std::uint32_t> mPending;  // slots whose node changed since last read
   std::vector<detail::PollEntry> mAwake;  // recently moved: re-read before every query
   std::vector<std::uint32_t> mDirty;
   std::vector<std::uint32_t> mMovingKinematic;
@@ -214,9 +224,15 @@ class PhysicsWorld : public SceneSystem {
   std::vector<std::uint32_t> mFreeBodies;
   std::vector<std::uint32_t> mBodyList;
 
-  std::vector<detail::OverlapPair> mOverlaps;  // as of the last step, sorted
-  std::vector<detail::OverlapPair> mKept;
+  // Per slot, the keys of the volumes it overlaps as of the last step.
+  std::vector<std::vector<std::uint64_t>> mPartners;
+  std::size_t mOverlapCount = 0;
+  // This step's changed volumes' partners before the step: one sorted run per
+  // volume in mOldKeys, found through mOldSpan (first, count) by slot.
+  std::vector<std::uint64_t> mOldKeys;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> mOldSpan;
   std::vector<detail::OverlapPair> mAdded;
+  std::vector<detail::OverlapPair> mUndelivered;  // found ahead of the first step, not yet told
   std::vector<detail::OverlapPair> mBegins;
   std::vector<std::uint32_t> mDirtyOrder;
   std::vector<detail::TriggerCandidate> mCandidates;
@@ -238,6 +254,8 @@ class PhysicsWorld : public SceneSystem {
   int mBodiesInWorld = 0;
   bool mQueryNeedsFullPoll = true;
   bool mStepping = false;
+  bool mPreparing = false;     // moves count for the coming first step
+  bool mMaintained = false;    // the coming step's tree upkeep already ran
 };
 
 }  // namespace engine

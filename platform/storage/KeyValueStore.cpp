@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <system_error>
 
-// Durability: WAL journal with synchronous=FULL. Every setter is its own
-// committed transaction, and FULL syncs the WAL on each commit, so a finished
-// write survives a killed process and a power cut alike (NORMAL would only
-// survive the former). Preferences are written a few times per level, so the
-// cost of one sync per write is irrelevant.
+// Durability: WAL journal with synchronous=NORMAL. A committed transaction is in
+// the WAL, which survives a killed process; a power cut may lose the last
+// commits but never damages the file. FULL would sync on every commit, dozens
+// of times per level on the main thread, some inside trigger callbacks.
 
 namespace engine {
 
@@ -34,6 +33,8 @@ constexpr const char* UPSERT_SQL =
     "real_value = excluded.real_value, text_value = excluded.text_value";
 constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* DELETE_ALL_SQL = "DELETE FROM prefs";
+constexpr const char* BEGIN_SQL = "BEGIN";
+constexpr const char* COMMIT_SQL = "COMMIT";
 
 // Content problems, as opposed to access problems.
 bool IsUnusableContent(int rc) {
@@ -164,7 +165,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& path, std::s
       const char* sql;
       sqlite3_stmt** slot;
     } statements[] = {
-        {SELECT_SQL, &mSelect}, {UPSERT_SQL, &mUpsert}, {DELETE_SQL, &mDelete}, {DELETE_ALL_SQL, &mDeleteAll}};
+        {SELECT_SQL, &mSelect}, {UPSERT_SQL, &mUpsert}, {DELETE_SQL, &mDelete}, {DELETE_ALL_SQL, &mDeleteAll},
+        {BEGIN_SQL, &mBegin},   {COMMIT_SQL, &mCommit}};
     for (const auto& s : statements) {
       rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr);
       if (rc != SQLITE_OK) {
@@ -177,7 +179,7 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& path, std::s
     if (rc == SQLITE_OK && (rc = ExecForText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) {
       fail(rc, "journal mode");
     } else if (rc == SQLITE_OK &&
-               (rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+               (rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
       fail(rc, "synchronous mode");
     }
     if (rc == SQLITE_OK) {
@@ -185,6 +187,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(const std::string& path, std::s
       if (!mWal && path != MEMORY_PATH) {
         spdlog::warn("KeyValueStore : '{}' could not use a WAL journal (mode '{}'); writes stay durable", path, mode);
       }
+      // Replaces SQLite's own checkpoint at commit, which would sync on the frame.
+      if (mWal) sqlite3_wal_hook(db, &KeyValueStore::OnWalCommit, const_cast<KeyValueStore*>(this));
       return OpenResult::Ok;
     }
     FinalizeStatements();
@@ -204,7 +208,7 @@ void KeyValueStore::OpenInMemory() const {
 }
 
 void KeyValueStore::FinalizeStatements() const {
-  for (sqlite3_stmt** st : {&mSelect, &mUpsert, &mDelete, &mDeleteAll}) {
+  for (sqlite3_stmt** st : {&mSelect, &mUpsert, &mDelete, &mDeleteAll, &mBegin, &mCommit}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
@@ -212,6 +216,8 @@ void KeyValueStore::FinalizeStatements() const {
 
 void KeyValueStore::Close() {
   if (!mDb) return;
+  CommitFrame();
+  StopCheckpointer();
   FinalizeStatements();
   // The last connection's close checkpoints the WAL into the main file.
   sqlite3_close_v2(mDb);
@@ -284,6 +290,7 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) { Wr
 
 void KeyValueStore::Write(std::string_view key, Kind kind, long long i, double r, std::string_view text) {
   if (!Ready()) return;
+  BeginWrite();
   BindText(mUpsert, 1, key);
   sqlite3_bind_int(mUpsert, 2, static_cast<int>(kind));
   switch (kind) {
@@ -304,6 +311,7 @@ void KeyValueStore::Write(std::string_view key, Kind kind, long long i, double r
 
 void KeyValueStore::DeleteKey(std::string_view key) {
   if (!Ready()) return;
+  BeginWrite();
   BindText(mDelete, 1, key);
   if (sqlite3_step(mDelete) != SQLITE_DONE) LogWriteFailure("deleting", key);
   sqlite3_reset(mDelete);
@@ -312,16 +320,99 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 
 void KeyValueStore::DeleteAll() {
   if (!Ready()) return;
+  BeginWrite();
   if (sqlite3_step(mDeleteAll) != SQLITE_DONE) LogWriteFailure("deleting", "every key");
   sqlite3_reset(mDeleteAll);
 }
 
 void KeyValueStore::Save() {
-  if (!mDb || !mWal) return;
-  // Commits are already durable; the checkpoint folds the WAL into the main
-  // file so the file alone holds everything (for copies and backups).
-  const int rc = sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (rc != SQLITE_OK) spdlog::warn("KeyValueStore : flushing '{}' failed: {}", mPath, sqlite3_errmsg(mDb));
+  // Nothing to do on the frame: the write is in the frame's transaction (or
+  // already committed), and the checkpoint thread folds the WAL in later.
+}
+
+void KeyValueStore::SetFrameCommits(bool on) {
+  if (!on) CommitFrame();
+  mFrameCommits = on;
+}
+
+void KeyValueStore::BeginWrite() {
+  if (!mFrameCommits || mInTransaction) return;
+  const int rc = sqlite3_step(mBegin);
+  sqlite3_reset(mBegin);
+  if (rc == SQLITE_DONE)
+    mInTransaction = true;
+  else  // the write then commits on its own
+    spdlog::error("KeyValueStore : starting a transaction in '{}' failed: {}", mPath, sqlite3_errmsg(mDb));
+}
+
+void KeyValueStore::CommitFrame() {
+  if (!mInTransaction || !mDb) return;
+  const int rc = sqlite3_step(mCommit);
+  sqlite3_reset(mCommit);
+  // A failed commit that left the transaction open (the file busy) is tried
+  // again at the next frame; one that SQLite rolled back is gone and said so.
+  mInTransaction = sqlite3_get_autocommit(mDb) == 0;
+  if (rc != SQLITE_DONE)
+    spdlog::error("KeyValueStore : committing to '{}' failed: {}{}", mPath, sqlite3_errmsg(mDb),
+                  mInTransaction ? "; trying again next frame" : "; the frame's writes are lost");
+}
+
+int KeyValueStore::OnWalCommit(void* self, sqlite3* /*db*/, const char* /*name*/, int pages) {
+  auto* store = static_cast<KeyValueStore*>(self);
+  ++store->mStats.Commits;
+  if (pages >= CHECKPOINT_PAGES) store->RequestCheckpoint();
+  return SQLITE_OK;
+}
+
+void KeyValueStore::RequestCheckpoint() {
+  if (mPath.empty() || mPath == MEMORY_PATH) return;
+  {
+    std::lock_guard<std::mutex> lock(mCheckpointMutex);
+    if (mCheckpointWanted) return;
+    mCheckpointWanted = true;
+    mCheckpointerStopping = false;
+  }
+  ++mStats.Checkpoints;
+  if (!mCheckpointer.joinable()) mCheckpointer = std::thread(&KeyValueStore::CheckpointLoop, this, mPath);
+  mCheckpointWake.notify_one();
+}
+
+void KeyValueStore::StopCheckpointer() {
+  if (!mCheckpointer.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mCheckpointMutex);
+    mCheckpointerStopping = true;
+  }
+  mCheckpointWake.notify_one();
+  mCheckpointer.join();
+  mCheckpointWanted = false;
+  mCheckpointerStopping = false;
+}
+
+void KeyValueStore::CheckpointLoop(std::string path) {
+  // Its own connection: a passive checkpoint never blocks the game's writes,
+  // and the syncs it makes happen here, off the frame.
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    spdlog::warn("KeyValueStore : the checkpoint thread cannot open '{}': {}; the WAL is folded in at close", path,
+                 db ? sqlite3_errmsg(db) : "no memory");
+    sqlite3_close_v2(db);
+    return;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mCheckpointMutex);
+      mCheckpointWake.wait(lock, [this] { return mCheckpointWanted || mCheckpointerStopping; });
+      if (mCheckpointerStopping) break;
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+      spdlog::warn("KeyValueStore : folding the WAL of '{}' into the file failed: {}", path, sqlite3_errmsg(db));
+    std::lock_guard<std::mutex> lock(mCheckpointMutex);
+    mCheckpointWanted = false;
+  }
+  sqlite3_close_v2(db);
 }
 
 void KeyValueStore::LogWriteFailure(const char* what, std::string_view key) const {

@@ -1,10 +1,23 @@
 #pragma once
 // Durable preferences: int, float and text values by key, in one SQLite file in
-// the data folder (WAL journal, synchronous writes), so a killed game never
-// loses a finished write. One process-wide store, opened by the app on the data
-// folder; tests open their own file or ":memory:".
+// the data folder, so a killed game never loses a finished write. One
+// process-wide store, opened by the app on the data folder; tests open their
+// own file or ":memory:".
+//
+// The commit path. The journal is a WAL with synchronous=NORMAL: a commit is a
+// write into the WAL (the operating system keeps it when the process is
+// killed, which is what a phone does to a game) and no disk sync; syncs come
+// only when the WAL is folded into the main file. That checkpoint runs on a
+// thread of its own, on its own connection, once the WAL has grown past
+// CHECKPOINT_PAGES, and when the store closes. While frame commits are on (a
+// running game), the writes of one frame gather in one transaction that
+// CommitFrame ends; otherwise every write is its own transaction.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,8 +51,23 @@ class KeyValueStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Every write is already committed; Save makes sure it reached the disk.
+  // Writes are committed by the end of the frame (at once without frame
+  // commits), where a killed process keeps them; Save asks for nothing more.
   void Save();
+
+  // On: writes gather in one transaction until CommitFrame. Off commits what is open.
+  void SetFrameCommits(bool on);
+  bool FrameCommits() const { return mFrameCommits; }
+  // Ends the frame's transaction, when one is open.
+  void CommitFrame();
+
+  // WAL pages after which the checkpoint thread folds the WAL into the file.
+  static constexpr int CHECKPOINT_PAGES = 1000;
+  struct Stats {
+    std::uint64_t Commits = 0;      // transactions that reached the WAL
+    std::uint64_t Checkpoints = 0;  // asked of the checkpoint thread
+  };
+  const Stats& GetStats() const { return mStats; }
 
  private:
   // What a failed open means for the file: unusable content is moved aside, any
@@ -60,6 +88,12 @@ class KeyValueStore {
   bool Find(std::string_view key) const;
   void Write(std::string_view key, Kind kind, long long i, double r, std::string_view text);
   void LogWriteFailure(const char* what, std::string_view key) const;
+  // With frame commits on, opens the frame's transaction before its first write.
+  void BeginWrite();
+  void RequestCheckpoint();
+  void StopCheckpointer();
+  void CheckpointLoop(std::string path);
+  static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
   mutable sqlite3* mDb = nullptr;
   std::string mPath;
@@ -69,6 +103,18 @@ class KeyValueStore {
   mutable sqlite3_stmt* mUpsert = nullptr;
   mutable sqlite3_stmt* mDelete = nullptr;
   mutable sqlite3_stmt* mDeleteAll = nullptr;
+  mutable sqlite3_stmt* mBegin = nullptr;
+  mutable sqlite3_stmt* mCommit = nullptr;
+  bool mFrameCommits = false;
+  bool mInTransaction = false;
+  Stats mStats;
+
+  // The checkpoint thread, started when the WAL first needs folding.
+  std::thread mCheckpointer;
+  std::mutex mCheckpointMutex;
+  std::condition_variable mCheckpointWake;
+  bool mCheckpointWanted = false;
+  bool mCheckpointerStopping = false;
 };
 
 }  // namespace engine

@@ -148,7 +148,7 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::Complete(bool withCallbacks) {
-  if ((mManager ? mManager->Find(mIndex, mGeneration) : nullptr)) mManager->CompleteIndex(mIndex, withCallbacks);
+  if (mManager && mManager->Find(mIndex, mGeneration)) mManager->CompleteIndex(mIndex, withCallbacks);
 }
 
 void Tween::Pause() {
@@ -189,11 +189,11 @@ void Tween::Restart(bool includeDelay) {
 }
 
 void Tween::Rewind(bool includeDelay) {
-  if ((mManager ? mManager->Find(mIndex, mGeneration) : nullptr)) mManager->RewindIndex(mIndex, includeDelay);
+  if (mManager && mManager->Find(mIndex, mGeneration)) mManager->RewindIndex(mIndex, includeDelay);
 }
 
 void Tween::Goto(float seconds, bool andPlay) {
-  if ((mManager ? mManager->Find(mIndex, mGeneration) : nullptr)) mManager->GotoIndex(mIndex, seconds, andPlay);
+  if (mManager && mManager->Find(mIndex, mGeneration)) mManager->GotoIndex(mIndex, seconds, andPlay);
 }
 
 }  // namespace engine

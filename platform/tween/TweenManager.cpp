@@ -94,7 +94,8 @@ void TweenManager::OnPhase(FramePhase phase) {
   if (phase == FramePhase::Tweens) {
     const Time& t = mScene.GetTime();
     Update(t.DeltaTime, t.UnscaledDeltaTime);
-  } else if (phase == FramePhase::EndOfFrame && mNodeTweenCount > 0) {
+  } else if (phase == FramePhase::EndOfFrame && mNodeTweenCount > 0 && mScene.HasPendingDestroy()) {
+    // Only a frame that destroyed something can leave a tween without its node.
     KillDestroyedTargets();
   }
 }

@@ -35,9 +35,10 @@ constexpr float SECRET_PART_HEIGHT = 2.75f;
 constexpr float STRIPE_DEPTH = 0.4f;  // of the 0.5 a stripe owns, so the stripes read as stripes
 constexpr float BAR_WIDTH = 2.0f;
 constexpr float FRONT = -0.12f;  // plates sit on the side the machine comes from
-// Labels turn to the camera, which looks down on them: well clear of their plates
-// so that the tilted text never dips behind them.
-constexpr float LABEL_FRONT = -0.45f;
+// Labels are printed on the face of their plates, towards the machine: turned to
+// the camera they would tilt into each other and into the machine's own labels
+// as the camera looks down more steeply on a gate close by.
+constexpr float LABEL_FRONT = FRONT - 0.02f;
 
 // The colour of each gate type, as its stripes and panel show it.
 constexpr std::array<glm::vec4, 4> TYPE_COLORS{
@@ -51,7 +52,9 @@ engine::MeshRenderer* RendererOf(Node* node) { return node->GetComponent<engine:
 
 engine::WorldText* Label(Scene& scene, Node* parent, const std::string& name, const std::string& text,
                          const glm::vec3& at, float size) {
-  return Looks::AddLabel(scene, parent, name, text, at, size)->GetComponent<engine::WorldText>();
+  auto* label = Looks::AddLabel(scene, parent, name, text, at, size)->GetComponent<engine::WorldText>();
+  label->FaceCamera = false;
+  return label;
 }
 
 engine::ParticleSystem* Glow(Scene& scene, Node* parent, const std::string& name, const glm::vec3& at,

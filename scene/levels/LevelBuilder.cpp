@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "level/LevelManager.h"
 #include "level/MovingPlatform.h"
 #include "minigame/Milestone.h"
+#include "minigame/MoneyGun.h"
+#include "minigame/TargetPlaceObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "scene/levels/FurnitureBuilders.h"
@@ -29,6 +32,8 @@ using Geo = LevelGeometry;
 using Looks = LevelLooks;
 using namespace LevelNodes;
 using namespace FurnitureBuilders;
+
+constexpr float AREA_BLOCK_HEIGHT = 0.6f;
 
 void BuildMilestone(Scene& scene, Node* parent, const LevelFile::Milestone& data, std::size_t index) {
   Node* node = Placed(scene, parent, fmt::format("Milestone_{}", index), {0.0f, 0.0f, data.Z});
@@ -69,10 +74,13 @@ void BuildMilestone(Scene& scene, Node* parent, const LevelFile::Milestone& data
       Looks::AddShape(scene, cell, "Floor", PrimitiveMesh::Box, Looks::StackArea(), {0.0f, 0.02f, 0.0f},
                       {Geo::AREA_CELL * 0.94f, 0.04f, Geo::AREA_CELL * 0.94f});
       // Shown where the cell is blocked; an inactive obstacle is an open cell.
+      // Low enough that a landing bundle's downward cast starts above it and
+      // meets it (a cast that starts inside a block passes through it).
       Node* blocker = Child(scene, area, fmt::format("AreaObstacle_{}_{}", r, c), at);
-      AddVolume(blocker, {Geo::AREA_CELL, 1.0f, Geo::AREA_CELL}, {0.0f, 0.5f, 0.0f}, LAYERS::STACK_OBSTACLE, false);
-      Looks::AddShape(scene, blocker, "Mesh", PrimitiveMesh::RoundedBox, Looks::StackBlocked(), {0.0f, 0.5f, 0.0f},
-                      {Geo::AREA_CELL, 1.0f, Geo::AREA_CELL});
+      AddVolume(blocker, {Geo::AREA_CELL, AREA_BLOCK_HEIGHT, Geo::AREA_CELL}, {0.0f, AREA_BLOCK_HEIGHT * 0.5f, 0.0f},
+                LAYERS::STACK_OBSTACLE, false);
+      Looks::AddShape(scene, blocker, "Mesh", PrimitiveMesh::RoundedBox, Looks::StackBlocked(),
+                      {0.0f, AREA_BLOCK_HEIGHT * 0.5f, 0.0f}, {Geo::AREA_CELL, AREA_BLOCK_HEIGHT, Geo::AREA_CELL});
       blocker->SetActive(!row[static_cast<std::size_t>(c)]);
       milestone->AreaObstacles.push_back(blocker);
     }
@@ -140,6 +148,33 @@ std::vector<Level*> LevelBuilder::BuildLevels(Scene& scene, LevelManager* levelM
   for (const LevelFile& file : files) levels.push_back(Build(scene, file, root));
   if (levelManager) levelManager->Levels = levels;
   return levels;
+}
+
+void LevelBuilder::SetGunLandingPoints(Scene& scene, const std::vector<Level*>& levels,
+                                       const std::vector<int>& stacksPerShot, float spacing) {
+  for (Level* level : levels) {
+    Node* milestones = level ? level->GetNode()->Find("Milestones") : nullptr;
+    if (!milestones) continue;
+    for (Node* node : milestones->Children()) {
+      const auto* milestone = node->GetComponent<Milestone>();
+      TargetPlaceObject* grid =
+          milestone && milestone->MoneyGun ? milestone->MoneyGun->TargetPlaceObject : nullptr;
+      if (!grid) continue;
+      for (std::size_t k = 0; k < stacksPerShot.size(); ++k) {
+        if (grid->TargetObjectsList.size() <= k) grid->TargetObjectsList.emplace_back();
+        std::vector<Node*>& targets = grid->TargetObjectsList[k].Targets;
+        const std::size_t count = static_cast<std::size_t>(std::max(stacksPerShot[k], 1));
+        for (std::size_t i = count; i < targets.size(); ++i) targets[i]->SetActive(false);
+        if (targets.size() > count) targets.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+          const int side = static_cast<int>(i + 1) / 2;
+          const float x = static_cast<float>(i % 2 == 1 ? side : -side) * spacing;
+          if (i == targets.size()) targets.push_back(Child(scene, grid->GetNode(), fmt::format("Target_{}_{}", k + 1, i)));
+          targets[i]->SetLocalPosition({x, 0.0f, 0.0f});
+        }
+      }
+    }
+  }
 }
 
 std::vector<Level*> BuildLevels(Scene& scene, LevelManager* levelManager, const std::vector<LevelFile>& files) {

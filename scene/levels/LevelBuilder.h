@@ -26,6 +26,11 @@ class LevelBuilder {
   // start-up, like any other scene content.
   static std::vector<Level*> BuildLevels(engine::Scene& scene, LevelManager* levelManager,
                                          const std::vector<LevelFile>& files);
+  // Lays the landing points of every milestone's money gun in these levels:
+  // stacksPerShot[k] bundles per shot at gun level k + 1, spacing apart across
+  // the track, the first in the middle and then alternately right and left.
+  static void SetGunLandingPoints(engine::Scene& scene, const std::vector<Level*>& levels,
+                                  const std::vector<int>& stacksPerShot, float spacing);
 };
 
 // The same as LevelBuilder::BuildLevels.

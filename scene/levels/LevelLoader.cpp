@@ -592,6 +592,12 @@ bool LevelLoader::Parse(const std::string& fileName, std::string_view text, Leve
     if (out.LevelEndPosition.z <= Geo::TRACK_START_Z)
       r.Report("levelEnd", "z = " + Num(out.LevelEndPosition.z) +
                                " lies before the start of the track at z = " + Num(Geo::TRACK_START_Z));
+    // Far past the path the level lays there is no ground, and a level end
+    // there may never be reached; half a step of slack past the usual place.
+    const float trackEnd = Geo::DefaultLevelEndZ(out.PathStepCount) + Geo::STEP_LENGTH * 0.5f;
+    if (out.LevelEndPosition.z > trackEnd)
+      r.Report("levelEnd", "z = " + Num(out.LevelEndPosition.z) + " lies beyond the end of the track at z = " +
+                               Num(trackEnd) + " (pathStepCount " + std::to_string(out.PathStepCount) + ")");
   }
   Placement place(r, out.LevelEndPosition.z);
 

@@ -1,5 +1,7 @@
 #include "scene/levels/LevelTemplates.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "config/RemoteConfigManager.h"
@@ -25,6 +27,7 @@
 #include "scene/levels/LevelGeometry.h"
 #include "scene/levels/LevelLooks.h"
 #include "scene/templates/level/CollectableTemplates.h"
+#include "scene/templates/minigame/MilestoneTemplates.h"
 
 namespace {
 
@@ -55,7 +58,7 @@ constexpr float ROAD_WIDTH = 2.0f * LevelGeometry::TRACK_HALF_WIDTH + 0.4f;
 constexpr int LEVEL_END_LANES = 3;
 constexpr float LEVEL_END_HALF_WIDTH = 6.9f;
 constexpr float LEVEL_END_LANE_WIDTH = 2.0f * LEVEL_END_HALF_WIDTH / static_cast<float>(LEVEL_END_LANES);
-constexpr float LEVEL_END_STEP_LENGTH = 12.0f;
+constexpr float LEVEL_END_STEP_LENGTH_MIN = 11.0f;
 constexpr float LEVEL_END_WALL_HEIGHT = 3.0f;
 
 }  // namespace
@@ -75,7 +78,7 @@ engine::Template LevelTemplates::PathStep() {
           }};
 }
 
-engine::Template LevelTemplates::LevelEndTrack() {
+engine::Template LevelTemplates::LevelEndTrack(float stepLength, float firstStepDistance, float multiplierIncrease) {
   // Step looks: per lane a see-through wall in the step colour with its price,
   // posts and a banner, the multiplier sign over the lane and ten money stacks
   // that fill as the wall is paid; a side board names the step's multiplier.
@@ -99,7 +102,9 @@ engine::Template LevelTemplates::LevelEndTrack() {
   // gate stretches along the track by 0.5 per stripe: its own 20 stripes fill
   // one step, and every step's worth handed on from a broken wall behind it
   // reaches exactly one step further back.
-  auto gate = [renderer, multiplierVolume](Scene& scene, Node* step, int lane) {
+  stepLength = std::max(stepLength, LEVEL_END_STEP_LENGTH_MIN);
+  firstStepDistance = std::max(firstStepDistance, LEVEL_END_STEP_LENGTH_MIN);
+  auto gate = [renderer, multiplierVolume, stepLength](Scene& scene, Node* step, int lane) {
     const float laneX = (static_cast<float>(lane) - 1.0f) * LEVEL_END_LANE_WIDTH;
     Node* node = scene.CreateNode("LevelEndGate" + std::to_string(lane), step);
     node->SetLocalPosition({laneX, 0.0f, 0.0f});
@@ -126,6 +131,7 @@ engine::Template LevelTemplates::LevelEndTrack() {
                                                  {0.0f, h + 1.6f, 0.0f}, {2.2f, 1.0f, 0.2f}));
     g->Text =
         Looks::AddLabel(scene, node, "Text", "x1", {0.0f, h + 1.6f, -0.2f}, 0.7f)->GetComponent<engine::WorldText>();
+    g->Text->FaceCamera = false;  // printed on its sign: turned to the camera it would run into the next step's
     // Behind the wall, so that a standing wall is met first.
     g->MultiplierCollider = multiplierVolume(scene, node, LEVEL_END_LANE_WIDTH, 0.8f);
 
@@ -140,7 +146,7 @@ engine::Template LevelTemplates::LevelEndTrack() {
     Node* area = scene.CreateNode("ColliderObject", node);
     area->SetLayer(LAYERS::LEVEL_END_GATE_COLLIDER);
     area->SetLocalPosition({0.0f, 0.05f, -0.72f});
-    const float unit = LEVEL_END_STEP_LENGTH / static_cast<float>(Constants::DEFAULT_GATE_INTERACTION_SLOT) /
+    const float unit = stepLength / static_cast<float>(Constants::DEFAULT_GATE_INTERACTION_SLOT) /
                        LevelEndGate::AREA_SCALE_PER_STRIPE;
     AddTrigger(area, {LEVEL_END_LANE_WIDTH, 0.1f, unit}, {0.0f, 0.0f, -unit * 0.5f});
     area->SetLocalScale({1.0f, 1.0f, 0.0f});
@@ -166,6 +172,7 @@ engine::Template LevelTemplates::LevelEndTrack() {
                                                         stepSign, {edge + 1.6f, 1.2f, 0.0f}, {2.2f, 1.0f, 0.2f}));
         step->MultiplierText = Looks::AddLabel(scene, node, "Text", "x1", {edge + 1.6f, 1.2f, -0.2f}, 0.7f)
                                    ->GetComponent<engine::WorldText>();
+        step->MultiplierText->FaceCamera = false;
         return node;
       }};
   engine::Template finishTemplate{
@@ -192,13 +199,15 @@ engine::Template LevelTemplates::LevelEndTrack() {
         return node;
       }};
 
-  return {"LevelEnd", [stepTemplate, finishTemplate](Scene& scene, Node* parent) {
+  return {"LevelEnd", [stepTemplate, finishTemplate, stepLength, firstStepDistance, multiplierIncrease](
+                          Scene& scene, Node* parent) {
             Node* node = scene.CreateNode("LevelEnd", parent);
             auto* levelEnd = node->AddComponent<LevelEnd>();
-            levelEnd->StepLenght = LEVEL_END_STEP_LENGTH;  // room for a gate's 20 stripes in front of each wall
+            // At least room for a gate's 20 stripes in front of each wall.
+            levelEnd->StepLenght = stepLength;
             levelEnd->StepCount = RemoteConfigManager::DEFAULT_LEVEL_END_STEP_COUNT;
-            levelEnd->MultiplierInreaseAmount = 0.2f;
-            levelEnd->FirstStepDistance = LEVEL_END_STEP_LENGTH;
+            levelEnd->MultiplierInreaseAmount = multiplierIncrease;
+            levelEnd->FirstStepDistance = firstStepDistance;
             levelEnd->StepColorGradient.SetKeys(
                 {{{0.2f, 0.85f, 0.35f}, 0.0f}, {{0.95f, 0.85f, 0.2f}, 0.5f}, {{0.95f, 0.25f, 0.25f}, 1.0f}}, {});
             levelEnd->LevelEndStepPrefab = stepTemplate;
@@ -283,6 +292,22 @@ void LevelTemplates::Apply(PathManager* pathManager, LevelManager* levelManager,
       if (entry.Prefab) continue;
       entry.Prefab = p.Make();
       entry.InitialPoolSize = PICKUP_POOL_SIZE;
+    }
+    // One entry per object type that the game spawns: the gates' stripes (each
+    // gate takes its twenty once and keeps them, so none rest in the pool at
+    // start-up), the secret gate's unlock burst and the best-result burst.
+    const struct {
+      ObjectTypes Type;
+      engine::Template (*Make)();
+      int Size;
+    } effects[] = {{ObjectTypes::GateLine, &FurnitureBuilders::GateLineTemplate, 0},
+                   {ObjectTypes::SecretDoorUnlock, &FurnitureBuilders::SecretDoorUnlockTemplate, EFFECT_POOL_SIZE},
+                   {ObjectTypes::BestParticle, &MilestoneTemplates::MakeBestParticle, EFFECT_POOL_SIZE}};
+    for (const auto& e : effects) {
+      PoolPrefab& entry = poolManager->PoolPrefabs[static_cast<std::size_t>(e.Type)];
+      if (entry.Prefab) continue;
+      entry.Prefab = e.Make();
+      entry.InitialPoolSize = e.Size;
     }
     // Nothing lays level-end lines at start-up: the pool makes them when asked.
     PoolPrefab& lines = poolManager->PoolPrefabs[static_cast<std::size_t>(ObjectTypes::LevelEndLine)];

@@ -15,9 +15,13 @@ class LevelTemplates {
 
   // Initial pool sizes of the pick-ups: one level is active at a time.
   static constexpr int PICKUP_POOL_SIZE = 1;
+  static constexpr int EFFECT_POOL_SIZE = 2;  // unlock and best-result bursts resting at start-up
 
   static engine::Template PathStep();
-  static engine::Template LevelEndTrack();
+  // The level-end track; its shape (step spacing, run-up, multiplier per step)
+  // is the scene's, the defaults those of the shipped scene.
+  static engine::Template LevelEndTrack(float stepLength = 12.0f, float firstStepDistance = 12.0f,
+                                        float multiplierIncrease = 0.2f);
   static engine::Template LevelEndLine();
   static engine::Template CollectablePipe();
   static engine::Template CollectableKey();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -482,8 +484,8 @@ TEST_F(RemoteConfigManagerTest, EveryKeyIsReadFromTheStoreUnderItsOwnName) {
                                     1000.0 * static_cast<double>(m.GeNewMachineNewPartList().size()));
        },
        9 + 1000.0 * 17},
-      {"NewMachinePressRateRatio", "0.3",
-       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetNewMachinePressRateRatio()); }, 0.3},
+      {"NewMachinePressRateRatio", "0.03",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetNewMachinePressRateRatio()); }, 0.03},
       {"IsBannerOn", "false", [](const RemoteConfigManager& m) { return static_cast<double>(m.IsBannerOn()); }, 0},
       {"IsInterOn", "false", [](const RemoteConfigManager& m) { return static_cast<double>(m.IsInterOn()); }, 0},
       {"DefaultInterTimer", "37",
@@ -699,6 +701,63 @@ TEST_F(RemoteConfigManagerTest, TheLevelEndListMustCoverTheTrackTheSceneBuilt) {
   EXPECT_EQ(Load().GetLevelEndGateValueList().size(), 30u);
   EXPECT_EQ(Load().GetLevelEndGateValueList().front(), 40);
   EXPECT_FALSE(mLog.Warnings().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Values a remote file may hold that the game cannot play with or that are of
+// the wrong JSON type: each keeps its default, with one warning naming the key.
+TEST_F(RemoteConfigManagerTest, UnplayableOrMistypedValuesKeepTheDefaultWithAWarningNamingTheKey) {
+  const struct {
+    const char* Json;  // the member of the file
+    const char* Key;
+    Accessor Get;
+    double Expected;
+  } cases[] = {
+      {R"("ForwardSpeed": [1, 2])", "ForwardSpeed",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetForwardSpeed()); }, 4.5},
+      {R"("ForwardSpeed": 0)", "ForwardSpeed",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetForwardSpeed()); }, 4.5},
+      {R"("ForwardSpeed": "-4.5")", "ForwardSpeed",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetForwardSpeed()); }, 4.5},
+      {R"("NoThanksTimer": 2147483647)", "NoThanksTimer",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetNoThanksTimer()); }, 2},
+      {R"("NoThanksTimer": [5])", "NoThanksTimer",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetNoThanksTimer()); }, 2},
+      {R"("IsBannerOn": [false])", "IsBannerOn",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.IsBannerOn()); }, 1},
+      {R"("IsBannerOn": 0)", "IsBannerOn",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.IsBannerOn()); }, 1},
+      {R"("MiniGameGunShootFrequencyList": [0.5, 0.45, 0.45, 0.4, 0.4, 0.35, 0.35, 0.35, 0.3, 0])",
+       "MiniGameGunShootFrequencyList",
+       [](const RemoteConfigManager& m) { return static_cast<double>(m.GetMiniGameGunShootFrequencyList().back()); },
+       0.3},
+  };
+  const std::string file = ::testing::TempDir() + "remote_config_types.json";
+  for (const auto& c : cases) {
+    Store().Clear();
+    mLog.Clear();
+    std::ofstream(file) << "{" << c.Json << "}";
+    ASSERT_TRUE(Store().LoadFile(file, true));
+    const RemoteConfigManager& m = Load();
+    EXPECT_FLOAT_EQ(static_cast<float>(c.Get(m)), static_cast<float>(c.Expected)) << c.Json;
+    const auto warnings = mLog.Warnings();
+    ASSERT_EQ(warnings.size(), 1u) << c.Json;
+    EXPECT_NE(warnings[0].find(std::string("\"") + c.Key + "\""), std::string::npos) << warnings[0];
+  }
+  // A list where a list belongs is the same list as its text; a number as text is a number.
+  Store().Clear();
+  mLog.Clear();
+  std::ofstream(file) << R"({"DoublePressGateLevels": [5, 7], "ForwardSpeed": "5.5", "NoThanksTimer": 3})";
+  ASSERT_TRUE(Store().LoadFile(file, true));
+  const RemoteConfigManager& m = Load();
+  EXPECT_EQ(m.GetDoublePressGateLevels(), (std::vector<int>{5, 7}));
+  EXPECT_EQ(m.GetForwardSpeed(), 5.5f);
+  EXPECT_EQ(m.GetNoThanksTimer(), 3);
+  EXPECT_TRUE(mLog.Warnings().empty());
+  std::remove(file.c_str());
 }
 
 }  // namespace

@@ -67,8 +67,9 @@ TEST(CommandLine, HeadlessRunWritesAReport) {
 
 TEST(CommandLine, UnwritableReportIsAnError) {
   const fs::path dir = TempDir("noreport");
-  const Result r =
-      RunCli("--headless --seconds 0.1 --data-dir " + dir.string() + " --report /nonexistent-dir/sub/r.json");
+  std::ofstream(dir / "plain-file") << "x";  // a file where the report's folder would go
+  const Result r = RunCli("--headless --seconds 0.1 --data-dir " + (dir / "data").string() + " --report " +
+                          (dir / "plain-file" / "r.json").string());
   EXPECT_EQ(r.Status, 1);
   EXPECT_NE(r.Output.find("--report"), std::string::npos);
   fs::remove_all(dir);

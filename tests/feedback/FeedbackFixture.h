@@ -1,12 +1,8 @@
 #pragma once
-// A bare game scene for the feedback services: a GameManager (not started, no
-// other managers), a fresh key-value store file, a recording speaker and clean
-// analytics and haptics records.
+// A bare scene for the feedback services, each made and started on its own: a
+// GameManager (not started, no other managers) on the data folder of a fresh
+// install (tests/support/TestGame.h) with a recording speaker.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
 
 #include "core/GameManager.h"
 #include "platform/analytics/AnalyticsSink.h"
@@ -14,26 +10,13 @@
 #include "platform/core/Scene.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tests/support/TestGame.h"
 
 class FeedbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    mStorePath = (fs::temp_directory_path() / ("cashpress-feedback-" + std::to_string(::getpid()) + "-" + test + ".db"))
-                     .string();
-    RemoveStoreFiles();
-    ASSERT_TRUE(engine::KeyValueStore::Instance().Open(mStorePath));
-    engine::AnalyticsSink::Instance().Clear();
-    engine::Haptics::Instance().Clear();
-    engine::AudioOutput::Install(&Output);
+    ASSERT_TRUE(Folder.Ok());
     Gm = Scene.CreateNode("GameManager")->AddComponent<GameManager>();
-  }
-
-  void TearDown() override {
-    engine::AudioOutput::Install(nullptr);
-    engine::KeyValueStore::Instance().Close();
-    RemoveStoreFiles();
   }
 
   // A manager on its own node under the GameManager, initialised like start-up does.
@@ -51,23 +34,15 @@ class FeedbackTest : public ::testing::Test {
   }
 
   // Closes and reopens the store, as a restarted game would.
-  void ReopenStore() {
-    engine::KeyValueStore::Instance().Close();
-    ASSERT_TRUE(engine::KeyValueStore::Instance().Open(mStorePath));
-  }
+  void ReopenStore() { ASSERT_TRUE(Folder.ReopenStore()); }
 
   engine::KeyValueStore& Store() { return engine::KeyValueStore::Instance(); }
   engine::Haptics& Pulses() { return engine::Haptics::Instance(); }
   engine::AnalyticsSink& Sink() { return engine::AnalyticsSink::Instance(); }
 
+  // The data folder, store, speaker and process-wide records of a fresh install.
+  testsupport::DataFolder Folder{"feedback"};
   engine::Scene Scene{"scnGame"};
   GameManager* Gm = nullptr;
-  engine::RecordingAudioOutput Output;
-
- private:
-  void RemoveStoreFiles() {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(mStorePath + suffix, ec);
-  }
-  std::string mStorePath;
+  engine::RecordingAudioOutput& Output = Folder.Output;
 };

@@ -266,6 +266,28 @@ TEST_F(GateWorld, PassingAnUnlockedGateGreysOutTheRestOfItsGroup) {
   EXPECT_EQ(b->Value, 5);
 }
 
+// A gate worth 0 or less looks red; greyed out by its group, the grey look
+// replaces the red one, as the green one does when a gate is passed.
+class GreyOutTest : public GateWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GreyOutTest, AGreyedOutGateOfNoValueShowsOnlyItsGreyLook) {
+  const int value = GetParam();
+  Door* door = AddGate(GateAt(GATE_Z, GateType::Length, value, 1.0f));
+  StartLevel(1);
+  ASSERT_TRUE(door->RedObject->ActiveSelf());
+  door->DeactivateGate(false);
+  EXPECT_TRUE(door->GrayObject->ActiveSelf());
+  EXPECT_FALSE(door->RedObject->ActiveSelf());
+  EXPECT_FALSE(door->GreenObject->ActiveSelf());
+  EXPECT_FALSE(door->GetActiveObject()->ActiveSelf());
+  EXPECT_TRUE(Near(BaseColor(door->MeshRenderers[0]), Door::MESH_GREY));
+}
+
+INSTANTIATE_TEST_SUITE_P(ValueZeroOrLess, GreyOutTest, ::testing::Values(0, -2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("Zero") : std::string("MinusTwo");
+                         });
+
 TEST_F(GateWorld, ALockedGatePassedTurnsRedAppliesNothingAndSparesItsGroup) {
   LevelFile::Gate left = GateAt(GATE_Z, GateType::Length, 2, 5.0f);
   left.Position.x = -2.3f;

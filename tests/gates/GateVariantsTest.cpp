@@ -46,8 +46,8 @@ TEST_P(GateStripeTest, TwentyPooledStripesHalfAUnitApartFormThePaymentArea) {
     EXPECT_EQ(line->MeshRenderer->SharedMaterial, GetParam().Material);
   }
   EXPECT_NEAR(door->ColliderObject->LocalScale().z, 10.0f, 1e-4f);
-  // One pool of stripes: every stripe out of it belongs to this gate.
-  EXPECT_EQ(OutOfPool<GateLine>(), Constants::DEFAULT_GATE_INTERACTION_SLOT);
+  // One pool of stripes: every stripe out of it, but the level-end track's, belongs to this gate.
+  EXPECT_EQ(OutOfPool<GateLine>() - LevelEndStripes(), Constants::DEFAULT_GATE_INTERACTION_SLOT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GateStripeTest,

@@ -2,8 +2,9 @@
 // The machine's scene (see MachineFixture.h) with what gates reach on top: the
 // upgrades (the press count sets the stamp value and the price), the level
 // manager (the level number and the active level that counts unlocked gates),
-// the ads manager (the gate base boost), the boosters, and one level whose
-// gates are built from level-file records by the real gate builder.
+// the ads manager (the gate base boost), the boosters (all from the game scene
+// as the app builds it), and one level whose gates are built from level-file
+// records by the real gate builder.
 #include <functional>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 #include "level/DoorGroup.h"
 #include "level/GateLine.h"
 #include "level/Level.h"
+#include "level/LevelEnd.h"
 #include "level/LevelManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
@@ -44,14 +46,11 @@ class GateWorld : public machinetest::MachineTest {
  public:
   void SetUp() override {
     MachineTest::SetUp();
-    Gm->IncrementalManager = Incrementals = Child<IncrementalManager>("IncrementalManager");
-    Gm->LevelManager = Levels = Child<LevelManager>("LevelManager");
-    Gm->AdsManager = Ads = Kivra::Ads::AdsManager::Instance(&Scene);
-    Gm->BoosterManager = Boosters = Child<BoosterManager>("BoosterManager");
+    Incrementals = Gm->IncrementalManager;
+    Levels = Gm->LevelManager;
+    Boosters = Gm->BoosterManager;
     LevelNode = Scene.CreateNode("Level_01");
     TheLevel = LevelNode->AddComponent<Level>();
-    Levels->Levels = {TheLevel};
-    Levels->ActivatedLevelNumber = 0;
   }
 
   // The gate as the level file describes it; call before Start().
@@ -71,12 +70,16 @@ class GateWorld : public machinetest::MachineTest {
   // level's set-up and activation, as the level manager does it. beforeLevel
   // runs once the saved records are loaded, before the gates are set up.
   void StartLevel(int pressCount = 1, const std::function<void()>& beforeLevel = {}) {
+    // A level number set by the test holds; the level manager's start-up would
+    // read the saved record's.
+    const int levelNumber = Levels->CurrentLevelNumber;
     Start();
-    // The player manager only answers queries here; its own start-up would start the runner again.
-    Players->SetGameManager(Gm);
-    Incrementals->Initialize(Gm);
-    Ads->Initialize(Gm);
-    Boosters->Initialize(Gm);
+    Levels->CurrentLevelNumber = levelNumber;
+    Ads = Gm->AdsManager;
+    // The level joins the scene's list after the start-up, so that the press
+    // count and the records are set before its gates are.
+    Levels->Levels = {TheLevel};
+    Levels->ActivatedLevelNumber = 0;
     SetPressCountLevel(pressCount);
     if (beforeLevel) beforeLevel();
     TheLevel->Initialize(Gm);
@@ -97,6 +100,15 @@ class GateWorld : public machinetest::MachineTest {
       PlaceRunner(0.0f, z);
       Frame();
     }
+  }
+
+  // Stripes out of the pool on the game's level-end track.
+  int LevelEndStripes() const {
+    int n = 0;
+    std::vector<GateLine*> lines;
+    if (Levels->LevelEndObject) Levels->LevelEndObject->GetNode()->GetComponentsInChildren(lines, true);
+    for (const GateLine* line : lines) n += line->IsActive ? 1 : 0;
+    return n;
   }
 
   static std::string Text(const engine::WorldText* label) { return label ? label->Text() : "<none>"; }

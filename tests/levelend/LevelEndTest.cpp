@@ -90,6 +90,7 @@ TEST_F(LevelEndTest, GeneratesTheStepsThenTheFinishOnceInTrackOrder) {
   EXPECT_EQ(&TrackOf(g), &end);
   EXPECT_EQ(end.Steps().size(), steps.size());
   EXPECT_EQ(g.CountComponents<LevelEndStep>(), static_cast<int>(steps.size()));
+  g.Scene.FlushDestroyed();  // the pool's copy that showed the stripes' class goes at the frame's end
   EXPECT_EQ(g.CountComponents<GateLine>(), 20 * 3 * end.StepCount);
   EXPECT_NEAR(end.Steps().front()->GetNode()->Position().z - end.GetNode()->Position().z, end.FirstStepDistance, 1e-3f);
 }

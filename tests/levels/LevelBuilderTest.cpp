@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "level/DoublePressGate.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/WorldText.h"
+#include "platform/config/RemoteConfigStore.h"
 #include "scene/levels/LevelBuilder.h"
 #include "scene/levels/LevelLoader.h"
 
@@ -125,8 +127,12 @@ TEST(LevelBuilder, TheShippedLevelsPlayThroughTheLevelManager) {
   const std::vector<LevelFile> files = ShippedLevels();
   ASSERT_GE(files.size(), 3u);
   LevelWorld w;
-  // The scene's levels are the shipped ones; the default orders wrap onto them.
+  // The scene's levels are the shipped ones, in the level orders the game ships
+  // as remote values: every file once, in file order.
+  ASSERT_TRUE(engine::RemoteConfigStore::Instance().LoadFile(
+      (std::filesystem::path(CASHPRESS_SOURCE_ASSETS) / "remote_config.json").string(), true));
   LevelGame& g = w.Start(0, [&](LevelGame& game) { BuildLevels(game.Scene, game.Levels, files); });
+  ASSERT_EQ(g.Config->GetUniqueLevelsOrder().size(), files.size());
   ASSERT_EQ(g.Levels->Levels.size(), files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
@@ -147,10 +153,18 @@ TEST(LevelBuilder, TheShippedLevelsPlayThroughTheLevelManager) {
     EXPECT_EQ(level->LevelEnd->GetNode()->Position(), files[i].LevelEndPosition);
     g.Run(0.5f);
   }
-  // Level 5 plays position 2 here, with its double-press gate at its spawn point.
+  // After them the recurring order: its first entry (position 12 by default) and on.
+  const std::vector<int>& recurring = g.Config->GetRecurringLevelsOrder();
+  for (std::size_t k = 0; k < recurring.size() + 1; ++k) {
+    g.Levels->UpdateCurrentLevelPassedData(true);  // the level before was completed
+    g.PlayLevel(static_cast<int>(files.size() + k) + 1);
+    EXPECT_EQ(g.Active(), g.Levels->Levels[static_cast<std::size_t>(recurring[k % recurring.size()] - 1)])
+        << "level " << files.size() + k + 1;
+  }
+  // Level 5 spawns its double-press gate at its spawn point.
   g.PlayLevel(5);
   ASSERT_NE(g.Active()->DoublePressGate, nullptr);
-  ASSERT_TRUE(files[1].DoublePressGateSpawn.has_value());
-  EXPECT_EQ(g.Active()->DoublePressGate->GetNode()->Position(), *files[1].DoublePressGateSpawn);
+  ASSERT_TRUE(files[4].DoublePressGateSpawn.has_value());
+  EXPECT_EQ(g.Active()->DoublePressGate->GetNode()->Position(), *files[4].DoublePressGateSpawn);
   EXPECT_TRUE(g.Active()->DoublePressGate->GetNode()->CompareTag(TAGS::DOUBLE_PRESS_GATE));
 }

@@ -1,10 +1,9 @@
 #pragma once
-// A small game for the level tests: a store file and a data folder of its own,
-// and a scene with the GameManager and the managers the level manager talks to,
-// wired by hand and initialised in the start-up order. The scene's levels are
-// bare ones whose furniture counts what the level does to it, each with every
-// spawn point and a level-end point. Restart() throws the scene away and
-// builds it again on the same store, the way a second launch would.
+// The game for the level tests: a store file and a data folder of its own, and
+// the game scene as the app builds and starts it (tests/support/TestGame.h),
+// whose levels are bare ones: their furniture counts what the level does to
+// it, each with every spawn point and a level-end point. Start() again throws
+// the scene away and builds it anew on the same store, as a second launch would.
 #include <unistd.h>
 
 #include <atomic>
@@ -36,6 +35,7 @@
 #include "services/AdsManager.h"
 #include "services/CustomEventManager.h"
 #include "services/FirebaseManager.h"
+#include "tests/support/TestGame.h"
 
 namespace leveltest {
 
@@ -61,7 +61,11 @@ struct CountingGate : Interactable {
 };
 
 struct LevelGame {
-  engine::Scene Scene{"scnGame"};
+ private:
+  testsupport::TestGame mGame;
+
+ public:
+  engine::Scene Scene{GameScene::GAME_SCENE_NAME};
   GameManager* Gm = nullptr;
   RemoteConfigManager* Config = nullptr;
   CustomEventManager* Events = nullptr;
@@ -76,50 +80,30 @@ struct LevelGame {
   std::vector<Milestone*> Stops;        // one per level
   std::vector<MovingPlatform*> Movers;  // one per level
 
-  // levelCount bare levels; beforeLevels runs once the saved record is loaded,
-  // before the level manager's start-up (to set the record up).
+  // levelCount bare levels. beforeLevels sets the saved record up and may
+  // change the scene: a first launch on the store runs it and keeps the record
+  // (as an earlier session would leave it), then the game is launched again
+  // and it runs once more before the start-up, for its changes to the scene.
   LevelGame(int levelCount, const std::function<void(LevelGame&)>& beforeLevels) {
-    engine::Node* root = Scene.CreateNode("GameManager");
-    Gm = root->AddComponent<GameManager>();
-    Gm->AdsManager = Kivra::Ads::AdsManager::Instance(&Scene);
-    Gm->FirebaseManager = FirebaseManager::Instance(&Scene);
-    Gm->RemoteConfigManager = Config = Child<RemoteConfigManager>(root, "RemoteConfigManager");
-    Gm->CustomEventManager = Events = Child<CustomEventManager>(root, "CustomEventManager");
-    Gm->JsonConverter = Json = Child<JsonConverter>(root, "JsonConverter");
-    Gm->PoolManager = Pool = Child<PoolManager>(root, "PoolManager");
-    Gm->IncrementalManager = Incrementals = Child<IncrementalManager>(root, "IncrementalManager");
-    Gm->PlayerManager = Players = Child<PlayerManager>(root, "PlayerManager");
-    Runner = Scene.CreateNode("Player")->AddComponent<Player>();
-    Players->CurrentPlayer = Runner;
-    Gm->PathManager = Paths = Child<PathManager>(root, "PathManager");
-    Gm->LevelManager = Levels = Child<LevelManager>(root, "LevelManager");
-    LevelTemplates::Apply(Paths, Levels, Pool);
-
-    engine::Node* levelsRoot = Scene.CreateNode("Levels");
-    for (int i = 0; i < levelCount; ++i) {
-      engine::Node* n = Scene.CreateNode("Level_" + std::to_string(i + 1), levelsRoot);
-      auto* level = n->AddComponent<Level>();
-      Gates.push_back(Scene.CreateNode("Gate", n)->AddComponent<CountingGate>());
-      Stops.push_back(Scene.CreateNode("Milestone", n)->AddComponent<Milestone>());
-      engine::Node* platform = Scene.CreateNode("Platform", n);
-      platform->SetPosition({1.0f, 0.0f, 20.0f});
-      Movers.push_back(platform->AddComponent<MovingPlatform>());
-      level->CollectablePipeSpawnTransform = Point(n, "PipeSpawn", {2.0f, 0.0f, 10.0f});
-      level->CollectableKeySpawnTransform = Point(n, "KeySpawn", {-2.0f, 0.0f, 10.0f});
-      level->DoublePressGateSpawnTransform = Point(n, "DoublePressSpawn", {0.0f, 0.0f, 5.0f});
-      level->LevelEndTransform = Point(n, "LevelEndTransform", {0.0f, 0.0f, 100.0f + static_cast<float>(i)});
-      n->SetActive(false);
-      Levels->Levels.push_back(level);
+    mGame.Options.Levels = std::vector<LevelFile>{};
+    mGame.Options.PoolSizes = {{ObjectTypes::Money, 20}, {ObjectTypes::SpawnMoneyParticle, 5}};
+    mGame.Load();
+    if (beforeLevels) {
+      engine::Scene first{GameScene::GAME_SCENE_NAME};
+      mGame.Options.BeforeStartup = [&](testsupport::TestGame& g) { Bind(g.Gm, first, levelCount); };
+      mGame.LaunchIn(first);
+      beforeLevels(*this);
+      Json->SavePlayerData();
+      Gates.clear();
+      Stops.clear();
+      Movers.clear();
     }
-
-    FirebaseManager* firebase = Gm->FirebaseManager;
-    firebase->Initialize(Gm);
-    for (CustomBehaviour* m :
-         std::initializer_list<CustomBehaviour*>{Config, Gm->AdsManager, Events, Json, Pool, Incrementals, Players})
-      m->Initialize(Gm);
-    if (beforeLevels) beforeLevels(*this);
-    Paths->Initialize(Gm);
-    Levels->Initialize(Gm);
+    mGame.Options.BeforeStartup = [&](testsupport::TestGame& g) {
+      Bind(g.Gm, Scene, levelCount);
+      if (beforeLevels) beforeLevels(*this);
+    };
+    mGame.LaunchIn(Scene);
+    mGame.Options.BeforeStartup = {};
   }
 
   Level* Active() const { return Levels->GetActivatedLevel(); }
@@ -152,40 +136,49 @@ struct LevelGame {
   }
 
  private:
-  template <typename T>
-  T* Child(engine::Node* parent, const char* name) {
-    return Scene.CreateNode(name, parent)->AddComponent<T>();
+  // Takes the managers of the built scene and puts levelCount bare levels in
+  // the level manager's list.
+  void Bind(GameManager* gm, engine::Scene& scene, int levelCount) {
+    Gm = gm;
+    Config = Gm->RemoteConfigManager;
+    Events = Gm->CustomEventManager;
+    Json = Gm->JsonConverter;
+    Pool = Gm->PoolManager;
+    Incrementals = Gm->IncrementalManager;
+    Players = Gm->PlayerManager;
+    Runner = Players->CurrentPlayer;
+    Paths = Gm->PathManager;
+    Levels = Gm->LevelManager;
+    engine::Node* levelsRoot = scene.CreateNode("Levels");
+    for (int i = 0; i < levelCount; ++i) {
+      engine::Node* n = scene.CreateNode("Level_" + std::to_string(i + 1), levelsRoot);
+      auto* level = n->AddComponent<Level>();
+      Gates.push_back(scene.CreateNode("Gate", n)->AddComponent<CountingGate>());
+      Stops.push_back(scene.CreateNode("Milestone", n)->AddComponent<Milestone>());
+      engine::Node* platform = scene.CreateNode("Platform", n);
+      platform->SetPosition({1.0f, 0.0f, 20.0f});
+      Movers.push_back(platform->AddComponent<MovingPlatform>());
+      level->CollectablePipeSpawnTransform = Point(scene, n, "PipeSpawn", {2.0f, 0.0f, 10.0f});
+      level->CollectableKeySpawnTransform = Point(scene, n, "KeySpawn", {-2.0f, 0.0f, 10.0f});
+      level->DoublePressGateSpawnTransform = Point(scene, n, "DoublePressSpawn", {0.0f, 0.0f, 5.0f});
+      level->LevelEndTransform = Point(scene, n, "LevelEndTransform", {0.0f, 0.0f, 100.0f + static_cast<float>(i)});
+      n->SetActive(false);
+      Levels->Levels.push_back(level);
+    }
   }
-  engine::Node* Point(engine::Node* parent, const char* name, const glm::vec3& at) {
-    engine::Node* n = Scene.CreateNode(name, parent);
+  static engine::Node* Point(engine::Scene& scene, engine::Node* parent, const char* name, const glm::vec3& at) {
+    engine::Node* n = scene.CreateNode(name, parent);
     n->SetPosition(at);
     return n;
   }
 };
 
-// The store, data folder and remote values of one test; every launch of the
-// game in it uses the same store.
+// The data folder and remote values of one test; every launch of the game in
+// it uses the same store.
 class LevelWorld {
  public:
-  LevelWorld() {
-    static std::atomic<int> counter{0};
-    Dir = std::filesystem::temp_directory_path() /
-          ("cashpress-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
-    Store().Open((Dir / "prefs.sqlite3").string());
-    JsonConverter::SetDataFolder(Dir.string());
-    engine::RemoteConfigStore::Instance().Clear();
-    engine::AnalyticsSink::Instance().Clear();
-  }
-  ~LevelWorld() {
-    Game.reset();
-    Store().Close();
-    JsonConverter::SetDataFolder("");
-    engine::RemoteConfigStore::Instance().Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
+  LevelWorld() = default;
+  ~LevelWorld() { Game.reset(); }
   LevelWorld(const LevelWorld&) = delete;
   LevelWorld& operator=(const LevelWorld&) = delete;
 
@@ -199,7 +192,8 @@ class LevelWorld {
     return *Game;
   }
 
-  std::filesystem::path Dir;
+  testsupport::DataFolder Folder{"levels"};
+  std::filesystem::path& Dir = Folder.Dir;
   std::unique_ptr<LevelGame> Game;
 };
 

@@ -37,7 +37,8 @@ class BankrollTest : public MachineTest {
     milestone = Scene.CreateNode("Milestone")->AddComponent<StackMilestone>();
     milestone->Initialize(Gm);
     Runner->ActiveMilestone = milestone;
-    AddBox("StackArea", LAYERS::STACK_AREA, {0.0f, -0.25f, 80.0f}, {12.0f, 0.5f, 12.0f}, false);
+    // The area's floor is the milestone's own; the platform around it is the road.
+    AddBox("StackArea", LAYERS::STACK_AREA, {0.0f, -0.25f, 80.0f}, {12.0f, 0.5f, 12.0f}, false, milestone->GetNode());
   }
 
   BankrollObject* Shoot(int value, const glm::vec3& to) {

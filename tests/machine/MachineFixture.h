@@ -1,15 +1,12 @@
 #pragma once
-// A game scene for the machine: a GameManager with the managers the machine,
-// its banknotes, the collector and the bundles reach (remote configuration, the
-// saved record, pools, haptics, the player manager), the runner with its
-// machine, collector and pipe from the real templates, a platform under the
-// track, and stand-ins for the level objects that the machine touches.
+// The game scene for the machine, as the app builds and starts it
+// (tests/support/TestGame.h) but with no level: the runner with its machine,
+// collector and pipe, the managers they reach, a platform under the track, and
+// stand-ins for the level objects that the machine touches.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,6 +39,7 @@
 #include "save/PlayerManager.h"
 #include "scene/templates/machine/MachineTemplates.h"
 #include "services/VibrationsManager.h"
+#include "tests/support/TestGame.h"
 
 namespace machinetest {
 
@@ -100,56 +98,27 @@ struct StackMilestone : Milestone {
 class MachineTest : public ::testing::Test {
  public:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test.begin(), test.end(), '/', '_');  // parameterised names carry a slash
-    mStorePath =
-        (fs::temp_directory_path() / ("cashpress-machine-" + std::to_string(::getpid()) + "-" + test + ".db")).string();
-    RemoveStoreFiles();
-    ASSERT_TRUE(engine::KeyValueStore::Instance().Open(mStorePath));
-    engine::RemoteConfigStore::Instance().Clear();
-    engine::Haptics::Instance().Clear();
-
-    Gm = Scene.CreateNode("GameManager")->AddComponent<GameManager>();
-    Config = Child<RemoteConfigManager>("RemoteConfigManager");
-    Json = Child<JsonConverter>("JsonConverter");
-    Pools = Child<PoolManager>("PoolManager");
-    Vibrations = Child<VibrationsManager>("VibrationsManager");
-    Players = Child<PlayerManager>("PlayerManager");
-    Gm->RemoteConfigManager = Config;
-    Gm->JsonConverter = Json;
-    Gm->PoolManager = Pools;
-    Gm->VibrationsManager = Vibrations;
-    Gm->PlayerManager = Players;
-
-    Runner = Scene.CreateNode("Player")->AddComponent<Player>();
-    Runner->SetGameManager(Gm);
-    Players->CurrentPlayer = Runner;
-    Parts = MachineTemplates::BuildPlayerParts(Scene, *Runner);
-    MachineTemplates::FillPoolPrefabs(*Pools);
-    // Fewer start-up copies keep the fixture quick; pools grow on demand anyway.
-    Pools->PoolPrefabs[static_cast<std::size_t>(ObjectTypes::Money)].InitialPoolSize = 150;
-    Pools->PoolPrefabs[static_cast<std::size_t>(ObjectTypes::SpawnMoneyParticle)].InitialPoolSize = 40;
-    MachineTemplates::ConfigurePhysicsLayers(World());
+    ASSERT_TRUE(Folder.Ok());
+    // The game scene as the app builds it, with no level: the tests lay out
+    // what the machine meets. Fewer start-up copies keep the fixture quick;
+    // pools grow on demand anyway.
+    Game.Options.Levels = std::vector<LevelFile>{};
+    Game.Options.PoolSizes = {{ObjectTypes::Money, 150}, {ObjectTypes::SpawnMoneyParticle, 40}};
+    Game.Options.Startup = false;
+    ASSERT_TRUE(Game.Load()) << Game.Problems.front();
+    Gm = Game.LaunchIn(Scene);
+    Config = Gm->RemoteConfigManager;
+    Json = Gm->JsonConverter;
+    Pools = Gm->PoolManager;
+    Vibrations = Gm->VibrationsManager;
+    Players = Gm->PlayerManager;
+    Runner = Players->CurrentPlayer;
+    Parts = {Runner->Machine, Runner->Collector, Runner->PipeObject, Runner->Pipe};
     Platform = AddBox("Platform", LAYERS::PLATFORM, {0.0f, -0.25f, 40.0f}, {9.2f, 0.5f, 120.0f}, false);
   }
 
-  void TearDown() override {
-    engine::RemoteConfigStore::Instance().Clear();
-    engine::KeyValueStore::Instance().Close();
-    RemoveStoreFiles();
-  }
-
-  // Start-up as the managers and the player do it; call after setting remote values.
-  void Start() {
-    Config->Initialize(Gm);
-    Json->Initialize(Gm);
-    Pools->Initialize(Gm);
-    Vibrations->Initialize(Gm);
-    Parts.Machine->Initialize(Gm);
-    Parts.Collector->Initialize(Gm);
-    Parts.PipeObject->Initialize(Gm);
-  }
+  // The game's start-up; call after setting remote values.
+  void Start() { Game.Startup(); }
 
   template <typename T>
   T* Child(const char* name) {
@@ -219,7 +188,9 @@ class MachineTest : public ::testing::Test {
     M().SetStartMoney();
   }
 
-  engine::Scene Scene{"scnGame"};
+  testsupport::DataFolder Folder{"machine"};
+  testsupport::TestGame Game;
+  engine::Scene Scene{GameScene::GAME_SCENE_NAME};
   GameManager* Gm = nullptr;
   RemoteConfigManager* Config = nullptr;
   JsonConverter* Json = nullptr;
@@ -230,12 +201,6 @@ class MachineTest : public ::testing::Test {
   MachineTemplates::PlayerParts Parts;
   engine::Node* Platform = nullptr;
 
- private:
-  void RemoveStoreFiles() {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(mStorePath + suffix, ec);
-  }
-  std::string mStorePath;
 };
 
 }  // namespace machinetest

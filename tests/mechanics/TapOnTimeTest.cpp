@@ -15,25 +15,31 @@
 #include "runner/InputManager.h"
 #include "scene/GameScene.h"
 #include "scene/SceneSettings.h"
+#include "tests/support/TestGame.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace {
 
+// The game scene as the app builds and starts it (tests/support/TestGame.h),
+// with no level and the tap-on-time mechanic of the given type.
 struct TapOnTimeGame {
-  engine::Scene Scene{"scnGame"};
+  testsupport::DataFolder Folder{"tap-on-time"};
+  testsupport::TestGame Game;
+  engine::Scene Scene{GameScene::GAME_SCENE_NAME};
   GameManager* Gm = nullptr;
   TapOnTime* Mechanic = nullptr;
   std::vector<float> Pressed;
   engine::Subscription Link;
 
   explicit TapOnTimeGame(TapOnTimeTypes type) {
-    SceneSettings settings;
-    settings.GameOptions.GameMechanic = GameMechanics::TapOnTime;
-    settings.TapOnTime.Type = type;
-    settings.TapOnTime.TargetPosition = {1.0f, 2.0f, 30.0f};
-    Gm = GameScene::Build(Scene, settings);
-    Gm->Awake();
+    Game.Options.Levels = std::vector<LevelFile>{};
+    Game.Options.EditSettings = [type](SceneSettings& settings) {
+      settings.GameOptions.GameMechanic = GameMechanics::TapOnTime;
+      settings.TapOnTime.Type = type;
+      settings.TapOnTime.TargetPosition = {1.0f, 2.0f, 30.0f};
+    };
+    Gm = Game.LaunchIn(Scene);
     Mechanic = dynamic_cast<TapOnTime*>(Gm->GameOptions->Mechanics.at(2));
     Link = Gm->OnTargetPressed.Subscribe([this](float v) { Pressed.push_back(v); });
   }

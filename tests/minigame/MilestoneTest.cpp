@@ -264,5 +264,33 @@ TEST_F(MilestoneTest, ActivationPutsTheAreaOnTheBundleGridAndLeavingTakesItBack)
   EXPECT_NEAR(m.MoneyGun->Gun->LocalPosition().z, -0.85f, 1e-5f);
 }
 
+TEST_F(MilestoneTest, ABundleCountsOnTheAreaButNotOnTheRoadBesideIt) {
+  Milestone& m = Stop();
+  // The road of a level: solid, its top level with the area's floor.
+  engine::Node* road = Scene.CreateNode("Road");
+  road->SetLayer(LAYERS::PLATFORM);
+  road->SetPosition({0.0f, -0.1f, 30.0f});
+  auto* box = road->AddComponent<engine::BoxCollider>();
+  box->SetSize({9.2f, 0.2f, 60.0f});
+  box->SetIsTrigger(false);
+  Runner->ActiveMilestone = &m;
+  ASSERT_EQ(m.AreaObstacles.size(), 3u);
+  const glm::vec3 open = m.AreaObstacles[0]->Position();
+  const glm::vec3 last = m.AreaObstacles[2]->Position();
+  auto shoot = [&](float x, float z) {
+    auto* b = Pools->SpawnItem<BankrollObject>(ObjectTypes::Bankroll, {x, 3.0f, z}, m.GetNode());
+    b->SetValue(10);
+    b->Place({x, 0.25f, z});
+    return b;
+  };
+  BankrollObject* onArea = shoot(open.x, open.z);
+  BankrollObject* beside = shoot(last.x + 2.0f, last.z);  // a cell and more past the area's edge
+  Run(0.4f);
+  EXPECT_FALSE(onArea->Wrong);
+  EXPECT_TRUE(beside->Wrong) << "a bundle on the road missed the area";
+  EXPECT_EQ(m.StackedMoneys, (std::vector<BankrollObject*>{onArea}));
+  EXPECT_EQ(m.StackedCoinCount, 10);
+}
+
 }  // namespace
 }  // namespace minigametest

@@ -4,7 +4,8 @@
 // bundles and effects, ads for the rewarded effect, analytics, haptics, the
 // player manager, the camera rig, input), the runner with its real machine,
 // collector and pipe, a solid track, and one level whose milestones come from
-// the milestone template. The store is a temp file of the test's own.
+// the milestone template. The scene is the game's as the app builds it
+// (tests/support/TestGame.h), on a data folder of the test's own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@
 #include "services/AdsManager.h"
 #include "services/CustomEventManager.h"
 #include "services/VibrationsManager.h"
+#include "tests/support/TestGame.h"
 
 namespace minigametest {
 
@@ -61,52 +63,26 @@ constexpr float FRAME = 1.0f / 60.0f;
 class MiniGameTest : public ::testing::Test {
  public:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test.begin(), test.end(), '/', '_');
-    mStorePath = (fs::temp_directory_path() / ("cashpress-minigame-" + std::to_string(::getpid()) + "-" + test + ".db"))
-                     .string();
-    RemoveStoreFiles();
-    ASSERT_TRUE(engine::KeyValueStore::Instance().Open(mStorePath));
-    engine::RemoteConfigStore::Instance().Clear();
-    engine::Haptics::Instance().Clear();
-
-    Gm = Scene.CreateNode("GameManager")->AddComponent<GameManager>();
-    Config = Child<RemoteConfigManager>("RemoteConfigManager");
-    Json = Child<JsonConverter>("JsonConverter");
-    Pools = Child<PoolManager>("PoolManager");
-    Vibrations = Child<VibrationsManager>("VibrationsManager");
-    Players = Child<PlayerManager>("PlayerManager");
-    Events = Child<CustomEventManager>("CustomEventManager");
-    Cameras = Child<CameraManager>("CameraManager");
-    Input = Child<InputManager>("InputManager");
-    Levels = Child<LevelManager>("LevelManager");
-    Gm->RemoteConfigManager = Config;
-    Gm->JsonConverter = Json;
-    Gm->PoolManager = Pools;
-    Gm->VibrationsManager = Vibrations;
-    Gm->PlayerManager = Players;
-    Gm->CustomEventManager = Events;
-    Gm->CameraManager = Cameras;
-    Gm->InputManager = Input;
-    Gm->LevelManager = Levels;
-    Gm->AdsManager = Kivra::Ads::AdsManager::Instance(&Scene);
-
-    Runner = Scene.CreateNode("Player")->AddComponent<Player>();
-    Runner->SetGameManager(Gm);
-    Players->CurrentPlayer = Runner;
-    Parts = MachineTemplates::BuildPlayerParts(Scene, *Runner);
-    MachineTemplates::FillPoolPrefabs(*Pools);
-    Pools->PoolPrefabs[static_cast<std::size_t>(ObjectTypes::Money)].InitialPoolSize = 150;
-    Pools->PoolPrefabs[static_cast<std::size_t>(ObjectTypes::SpawnMoneyParticle)].InitialPoolSize = 40;
-    MachineTemplates::ConfigurePhysicsLayers(World());
-
-    Camera = Scene.CreateNode("vcam")->AddComponent<engine::VirtualCamera>();
-    Cameras->VirtualCamera = Camera;
-    Cameras->CameraOptions = CameraManager::DefaultOptions();
-    Cameras->SetTarget(Runner->GetNode());
-    Runner->cam = Camera;
-    Runner->temp = Scene.CreateNode("CameraTravelTarget");
+    ASSERT_TRUE(Folder.Ok());
+    // The game scene as the app builds it, with no level of its own: the test
+    // adds one (AddLevel). Fewer start-up copies keep the fixture quick.
+    Game.Options.Levels = std::vector<LevelFile>{};
+    Game.Options.PoolSizes = {{ObjectTypes::Money, 150}, {ObjectTypes::SpawnMoneyParticle, 40}};
+    Game.Options.Startup = false;
+    ASSERT_TRUE(Game.Load()) << Game.Problems.front();
+    Gm = Game.LaunchIn(Scene);
+    Config = Gm->RemoteConfigManager;
+    Json = Gm->JsonConverter;
+    Pools = Gm->PoolManager;
+    Vibrations = Gm->VibrationsManager;
+    Players = Gm->PlayerManager;
+    Events = Gm->CustomEventManager;
+    Cameras = Gm->CameraManager;
+    Input = Gm->InputManager;
+    Levels = Gm->LevelManager;
+    Runner = Players->CurrentPlayer;
+    Parts = {Runner->Machine, Runner->Collector, Runner->PipeObject, Runner->Pipe};
+    Camera = Cameras->VirtualCamera;
 
     // The track: solid, below the runner and the stacking areas.
     engine::Node* track = Scene.CreateNode("Track");
@@ -115,12 +91,6 @@ class MiniGameTest : public ::testing::Test {
     auto* box = track->AddComponent<engine::BoxCollider>();
     box->SetSize({9.2f, 0.5f, 200.0f});
     box->SetIsTrigger(false);
-  }
-
-  void TearDown() override {
-    engine::RemoteConfigStore::Instance().Clear();
-    engine::KeyValueStore::Instance().Close();
-    RemoveStoreFiles();
   }
 
   static void SetRemote(const char* key, const char* value) { engine::RemoteConfigStore::Instance().Set(key, value); }
@@ -136,18 +106,16 @@ class MiniGameTest : public ::testing::Test {
       m->SetPosition({0.0f, 0.0f, z});
       out.push_back(m->GetComponent<Milestone>());
     }
-    Levels->Levels.push_back(TheLevel);
-    Levels->ActivatedLevelNumber = 0;
     return out;
   }
 
-  // Start-up in the managers' order, then the level is set up and activated.
+  // The game's start-up, then the level joins the scene's list and is set up
+  // and activated as the level manager does it.
   void Start() {
-    for (CustomBehaviour* m :
-         std::initializer_list<CustomBehaviour*>{Config, Gm->AdsManager, Events, Json, Pools, Vibrations, Cameras})
-      m->Initialize(Gm);
-    Runner->Initialize(Gm);
+    Game.Startup();
     if (TheLevel) {
+      Levels->Levels.push_back(TheLevel);
+      Levels->ActivatedLevelNumber = 0;
       TheLevel->Initialize(Gm);
       TheLevel->Activate();
     }
@@ -185,7 +153,9 @@ class MiniGameTest : public ::testing::Test {
     return out;
   }
 
-  engine::Scene Scene{"scnGame"};
+  testsupport::DataFolder Folder{"minigame"};
+  testsupport::TestGame Game;
+  engine::Scene Scene{GameScene::GAME_SCENE_NAME};
   GameManager* Gm = nullptr;
   RemoteConfigManager* Config = nullptr;
   JsonConverter* Json = nullptr;
@@ -201,12 +171,6 @@ class MiniGameTest : public ::testing::Test {
   engine::VirtualCamera* Camera = nullptr;
   MachineTemplates::PlayerParts Parts;
 
- private:
-  void RemoveStoreFiles() {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(mStorePath + suffix, ec);
-  }
-  std::string mStorePath;
 };
 
 }  // namespace minigametest

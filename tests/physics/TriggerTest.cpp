@@ -380,3 +380,50 @@ TEST(PhysicsDeterminism, SameSceneSameEnterOrder) {
 }
 
 }  // namespace
+
+// A scene built during the loading screen finds its overlaps ahead of its first
+// step; that step must still tell exactly what a plain first step tells, in the
+// same order, including for volumes changed between the two.
+TEST(PreparedFirstStep, TellsTheSameEnterEventsInTheSameOrderAsAPlainFirstStep) {
+  auto run = [](bool prepare) {
+    engine::Scene scene;
+    auto& world = scene.GetSystem<engine::PhysicsWorld>();
+    std::vector<std::string> log;
+    struct Logger : engine::Component {
+      std::vector<std::string>* Log = nullptr;
+      void OnTriggerEnter(engine::Collider& other) override {
+        Log->push_back(GetNode()->Name() + "<" + other.GetNode()->Name());
+      }
+    };
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 12; ++i) {
+      engine::Node* n = scene.CreateNode("N" + std::to_string(i));
+      n->SetPosition({0.6f * static_cast<float>(i % 6), 0.0f, 0.6f * static_cast<float>(i / 6)});
+      n->AddComponent<Logger>()->Log = &log;
+      auto* box = n->AddComponent<engine::BoxCollider>();
+      box->SetSize({1, 1, 1});
+      box->SetIsTrigger(i % 3 != 0);
+      nodes.push_back(n);
+    }
+    if (prepare) scene.PrepareFirstFrame();
+    // Between the two: one volume leaves its neighbours, one arrives, one goes and comes back.
+    nodes[2]->SetPosition({20, 0, 0});
+    nodes[11]->SetPosition({0.3f, 0, 0});
+    nodes[5]->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    nodes[5]->GetComponent<engine::BoxCollider>()->SetEnabled(true);
+    scene.Tick(1.0f / 60.0f);
+    nodes[11]->SetPosition({20.3f, 0, 0});
+    scene.Tick(1.0f / 60.0f);
+    log.push_back("overlaps " + std::to_string(world.LastStepStats().Overlaps));
+    return log;
+  };
+  const std::vector<std::string> plain = run(false);
+  ASSERT_GT(plain.size(), 10u);
+  const std::vector<std::string> prepared = run(true);
+  auto joined = [](const std::vector<std::string>& v) {
+    std::string out;
+    for (const std::string& e : v) out += e + " ";
+    return out;
+  };
+  EXPECT_EQ(joined(prepared), joined(plain));
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SlicedJob.h"
 
 using namespace engine;
 
@@ -163,4 +164,62 @@ TEST(Scene, TimeScaleZeroFreezesScaledRoutinesButNotRealtimeOnes) {
   s.GetTime().TimeScale = 1.0f;
   for (int i = 0; i < 10; ++i) s.Tick(1.0f / 60);
   EXPECT_EQ(w->Scaled, 1);
+}
+
+// Marking a moved subtree stops at nodes already marked; nothing that reads a
+// node may miss a move because of that.
+TEST(Scene, AMoveOfAParentReachesEveryChildThatWasReadAndItsWatchersOnce) {
+  Scene scene;
+  Node* root = scene.CreateNode("Root");
+  Node* child = scene.CreateNode("Child", root);
+  Node* leaf = scene.CreateNode("Leaf", child);
+  struct Watch : NodeWatcher {
+    int Heard = 0;
+    void OnNodeChanged() override { ++Heard; }
+  } watch;
+  leaf->AddWatcher(&watch);
+  const auto version = leaf->TransformVersion();  // reading re-arms it
+  root->SetPosition({1, 0, 0});
+  root->SetPosition({2, 0, 0});  // the leaf is still unread: no second call
+  EXPECT_EQ(watch.Heard, 1);
+  EXPECT_NE(leaf->TransformVersion(), version);
+  EXPECT_TRUE(Near(leaf->Position(), {2, 0, 0}));
+  const auto read = leaf->TransformVersion();
+  child->SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(watch.Heard, 2);
+  EXPECT_NE(leaf->TransformVersion(), read);
+  EXPECT_TRUE(Near(leaf->Position(), {2, 1, 0}));
+  leaf->SetLayer(5);
+  EXPECT_EQ(watch.Heard, 3);
+  leaf->RemoveWatcher(&watch);
+  root->SetPosition({0, 0, 0});
+  EXPECT_EQ(watch.Heard, 3);
+  EXPECT_TRUE(Near(leaf->Position(), {0, 1, 0}));
+}
+
+// The loading screen builds the game scene in slices: the work runs in the
+// same order as in one go, handing the frame back at node creations.
+TEST(SlicedJob, BuildsInSlicesInTheOrderOfOneGo) {
+  auto build = [](Scene& scene, std::vector<std::string>& order) {
+    for (int i = 0; i < 50; ++i) {
+      Node* n = scene.CreateNode("N" + std::to_string(i));
+      for (int k = 0; k < 3; ++k) scene.CreateNode("C" + std::to_string(k), n);
+      order.push_back(n->Name());
+    }
+  };
+  Scene whole, sliced;
+  std::vector<std::string> wholeOrder, slicedOrder, between;
+  build(whole, wholeOrder);
+  SlicedJob job([&] { build(sliced, slicedOrder); });
+  int slices = 0;
+  while (!job.RunSlice(0.0) && slices < 10000) {
+    ++slices;
+    between.push_back(std::to_string(sliced.NodeCount()));  // the main loop runs between slices
+  }
+  EXPECT_TRUE(job.Done());
+  EXPECT_EQ(slicedOrder, wholeOrder);
+  EXPECT_EQ(sliced.NodeCount(), whole.NodeCount());
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_GE(slices, 100);  // a zero budget gives the frame back at (nearly) every node
+#endif
 }

@@ -238,6 +238,22 @@ TEST(PoolManager, ATemplateFirstMetAtRunTimeGetsAPoolOfItsOwn) {
   EXPECT_EQ(s.CountComponents<ExamplePoolObject>(), 1);
 }
 
+TEST(PoolManager, ATemplateNotInTheListReusesARestingObjectOfItsClass) {
+  PoolScene s;
+  s.Set(ObjectTypes::GateLine, BanknoteTemplate("Listed"), 2);
+  s.Init();
+  s.Scene.FlushDestroyed();
+  const int copies = s.CountComponents<Banknote>();
+  // A gate's own stripe template, never in the list, of a class that has copies resting.
+  auto* line = s.Pm->SpawnItem<Banknote>(BanknoteTemplate("GatesOwn"), {0.0f, 0.0f, 3.0f});
+  ASSERT_NE(line, nullptr);
+  s.Scene.FlushDestroyed();
+  EXPECT_EQ(line->GetNode()->Name(), "Listed");
+  EXPECT_EQ(s.CountComponents<Banknote>(), copies);
+  EXPECT_EQ(s.Resting(typeid(Banknote)), 1u);
+  EXPECT_EQ(line->GetNode()->Position(), glm::vec3(0.0f, 0.0f, 3.0f));
+}
+
 TEST(PoolManager, SteadyStateSpawningMakesNoNodes) {
   PoolScene s;
   s.Set(ObjectTypes::Money, BanknoteTemplate(), 20);

@@ -1,9 +1,9 @@
 #pragma once
-// A small game for the progression tests: a store file, data folder and
-// remote values of its own, and a scene with the GameManager and the managers
-// the upgrades, boosters and rewards talk to, wired by hand and initialised in
-// the start-up order. The runner carries the real machine from its templates,
-// so purchases and the double press act on what the player sees.
+// The game for the progression tests: a store file, data folder and remote
+// values of its own, and the game scene as the app builds it
+// (tests/support/TestGame.h) with no level, started as the app starts it. The
+// runner carries the real machine, so purchases and the double press act on
+// what the player sees.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
@@ -40,6 +40,7 @@
 #include "services/AdsManager.h"
 #include "services/CustomEventManager.h"
 #include "services/VibrationsManager.h"
+#include "tests/support/TestGame.h"
 
 namespace progressiontest {
 
@@ -80,7 +81,11 @@ class ErrorLines {
 };
 
 struct ProgressionGame {
-  engine::Scene Scene{"scnGame"};
+ private:
+  testsupport::TestGame mGame;
+
+ public:
+  engine::Scene Scene{GameScene::GAME_SCENE_NAME};
   GameManager* Gm = nullptr;
   RemoteConfigManager* Config = nullptr;
   Kivra::Ads::AdsManager* Ads = nullptr;
@@ -96,33 +101,28 @@ struct ProgressionGame {
   Player* Runner = nullptr;
   Machine* TheMachine = nullptr;
 
+  // The game scene as the app builds it, with no level, started in the
+  // start-up order. Few start-up copies keep the fixture quick; pools grow on
+  // demand anyway.
   ProgressionGame() {
-    engine::Node* root = Scene.CreateNode("GameManager");
-    Gm = root->AddComponent<GameManager>();
-    Gm->RemoteConfigManager = Config = Child<RemoteConfigManager>(root, "RemoteConfigManager");
-    Gm->AdsManager = Ads = Kivra::Ads::AdsManager::Instance(&Scene);
-    Gm->CustomEventManager = Events = Child<CustomEventManager>(root, "CustomEventManager");
-    Gm->JsonConverter = Json = Child<JsonConverter>(root, "JsonConverter");
-    Gm->PoolManager = Pools = Child<PoolManager>(root, "PoolManager");
-    Gm->IncrementalManager = Incrementals = Child<IncrementalManager>(root, "IncrementalManager");
-    Gm->PlayerManager = Players = Child<PlayerManager>(root, "PlayerManager");
-    Gm->LevelManager = Levels = Child<LevelManager>(root, "LevelManager");
-    Gm->VibrationsManager = Vibrations = Child<VibrationsManager>(root, "VibrationsManager");
-    Gm->RewardManager = Rewards = Child<RewardManager>(root, "RewardManager");
-    Gm->BoosterManager = Boosters = Child<BoosterManager>(root, "BoosterManager");
-
-    Runner = Scene.CreateNode("Player")->AddComponent<Player>();
-    Players->CurrentPlayer = Runner;
-    TheMachine = MachineTemplates::BuildPlayerParts(Scene, *Runner).Machine;
-    MachineTemplates::FillPoolPrefabs(*Pools);
-    // Few start-up copies keep the fixture quick; pools grow on demand anyway.
-    Pools->PoolPrefabs[static_cast<std::size_t>(ObjectTypes::Money)].InitialPoolSize = 20;
-    Pools->PoolPrefabs[static_cast<std::size_t>(ObjectTypes::SpawnMoneyParticle)].InitialPoolSize = 5;
-    MachineTemplates::ConfigurePhysicsLayers(Scene.GetSystem<engine::PhysicsWorld>());
-
-    for (CustomBehaviour* m : std::initializer_list<CustomBehaviour*>{Config, Ads, Events, Json, Pools, Incrementals,
-                                                                      Players, Levels, Vibrations, Rewards, Boosters})
-      m->Initialize(Gm);
+    testsupport::TestGame& g = mGame;
+    g.Options.Levels = std::vector<LevelFile>{};
+    g.Options.PoolSizes = {{ObjectTypes::Money, 20}, {ObjectTypes::SpawnMoneyParticle, 5}};
+    g.Load();
+    Gm = g.LaunchIn(Scene);
+    Config = Gm->RemoteConfigManager;
+    Ads = Gm->AdsManager;
+    Events = Gm->CustomEventManager;
+    Json = Gm->JsonConverter;
+    Pools = Gm->PoolManager;
+    Incrementals = Gm->IncrementalManager;
+    Players = Gm->PlayerManager;
+    Levels = Gm->LevelManager;
+    Vibrations = Gm->VibrationsManager;
+    Rewards = Gm->RewardManager;
+    Boosters = Gm->BoosterManager;
+    Runner = Players->CurrentPlayer;
+    TheMachine = Runner->Machine;
   }
 
   void Run(float seconds) {
@@ -133,37 +133,12 @@ struct ProgressionGame {
   PlayerData& Data() { return Json->PlayerData; }
   BoosterBase* DoublePress() { return Boosters->GetBooster(BoosterTypes::DoublePress); }
 
- private:
-  template <typename T>
-  T* Child(engine::Node* parent, const char* name) {
-    return Scene.CreateNode(name, parent)->AddComponent<T>();
-  }
 };
 
 class ProgressionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    Dir = std::filesystem::temp_directory_path() /
-          ("cashpress-progression-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
-    ASSERT_TRUE(Store().Open((Dir / "prefs.sqlite3").string()));
-    JsonConverter::SetDataFolder(Dir.string());
-    Settings().Clear();
-    Sink().Clear();
-    engine::Haptics::Instance().Clear();
-  }
-
-  void TearDown() override {
-    Game.reset();
-    Sink().Clear();
-    Store().Close();
-    Settings().Clear();
-    JsonConverter::SetDataFolder("");
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(Folder.Ok()); }
+  void TearDown() override { Game.reset(); }
 
   // Launches the game (again) on the same store; set remote values first.
   ProgressionGame& Start() {
@@ -191,7 +166,8 @@ class ProgressionTest : public ::testing::Test {
     return {};
   }
 
-  std::filesystem::path Dir;
+  testsupport::DataFolder Folder{"progression"};
+  std::filesystem::path& Dir = Folder.Dir;
   std::unique_ptr<ProgressionGame> Game;
 };
 

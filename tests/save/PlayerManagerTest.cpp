@@ -7,6 +7,8 @@
 #include "SaveWorld.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/json/JsonParse.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -73,14 +75,15 @@ TEST_F(PlayerManagerTest, KeysAreCountedWhenTheLevelCompletes) {
   G.Gm->ResetToMainMenu();
   G.Gm->StartGame();
   Pm.KeyCollected();
+  // The third key opens the chest offer at once, and the offer takes the keys.
   G.Gm->LevelCompleted();
-  EXPECT_EQ(Data.CollectedKeyCount, 3);
-  EXPECT_EQ(Stored()["CollectedKeyCount"], 3);
-  EXPECT_TRUE(Pm.IsAllKeyCollected());
+  EXPECT_TRUE(G.Gm->UIManager->GetPanel(Panels::KeyChestOfferPanel)->IsShown());
+  EXPECT_EQ(Data.CollectedKeyCount, 0);
+  EXPECT_EQ(Stored()["CollectedKeyCount"], 0);
 
   // The key of a completed level counts once only.
   G.Gm->LevelCompleted();
-  EXPECT_EQ(Data.CollectedKeyCount, 3);
+  EXPECT_EQ(Data.CollectedKeyCount, 0);
   Pm.ResetKeyCountData();
   EXPECT_EQ(Stored()["CollectedKeyCount"], 0);
   EXPECT_FALSE(Pm.IsAllKeyCollected());

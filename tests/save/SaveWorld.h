@@ -1,8 +1,8 @@
 #pragma once
-// A small game for the save tests: a store file and a data folder of its own,
-// and a scene with the GameManager and the managers the progress service talks
-// to, initialised in the start-up order. Restart() throws the scene away and
-// builds it again on the same store, the way a second launch would.
+// The game for the save tests: a store file and a data folder of its own
+// (tests/support/TestGame.h), and the game scene as the app builds and starts
+// it. Start() again throws the scene away and builds it anew on the same
+// store, the way a second launch would.
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 #include <unistd.h>
@@ -27,6 +27,7 @@
 #include "save/JsonConverter.h"
 #include "save/PlayerManager.h"
 #include "services/CustomEventManager.h"
+#include "tests/support/TestGame.h"
 
 // Collects the error lines logged while it lives.
 class ErrorLog {
@@ -61,8 +62,15 @@ class ErrorLog {
   std::shared_ptr<Sink> mSink;
 };
 
+// The game scene as the app builds it (tests/support/TestGame.h), with no
+// level, started as the app starts it; startingUpgrades, when given, replace
+// the scene's upgrade definitions before the start-up reads them.
 struct SaveGame {
-  engine::Scene Scene{"scnGame"};
+ private:
+  testsupport::TestGame mGame;
+
+ public:
+  engine::Scene Scene{GameScene::GAME_SCENE_NAME};
   GameManager* Gm = nullptr;
   RemoteConfigManager* Config = nullptr;
   CustomEventManager* Events = nullptr;
@@ -73,48 +81,28 @@ struct SaveGame {
   Player* Runner = nullptr;
 
   explicit SaveGame(const UpgradeDefinitions* startingUpgrades = nullptr) {
-    engine::Node* root = Scene.CreateNode("GameManager");
-    Gm = root->AddComponent<GameManager>();
-    Gm->RemoteConfigManager = Config = Child<RemoteConfigManager>(root, "RemoteConfigManager");
-    Gm->CustomEventManager = Events = Child<CustomEventManager>(root, "CustomEventManager");
-    Gm->JsonConverter = Json = Child<JsonConverter>(root, "JsonConverter");
-    if (startingUpgrades) Json->StartingUpgrades = *startingUpgrades;
-    Gm->IncrementalManager = Incrementals = Child<IncrementalManager>(root, "IncrementalManager");
-    Gm->PlayerManager = Players = Child<PlayerManager>(root, "PlayerManager");
-    Gm->LevelManager = Levels = Child<LevelManager>(root, "LevelManager");
-    Runner = Child<Player>(Players->GetNode(), "Player");
-    Players->CurrentPlayer = Runner;
-    // The managers of the start-up order that these tests need, in that order.
-    for (CustomBehaviour* m :
-         std::initializer_list<CustomBehaviour*>{Config, Events, Json, Incrementals, Players, Levels})
-      m->Initialize(Gm);
-  }
-
- private:
-  template <typename T>
-  T* Child(engine::Node* parent, const char* name) {
-    return Scene.CreateNode(name, parent)->AddComponent<T>();
+    mGame.Options.Levels = std::vector<LevelFile>{};
+    mGame.Options.PoolSizes = {{ObjectTypes::Money, 20}, {ObjectTypes::SpawnMoneyParticle, 5}};
+    if (startingUpgrades)
+      mGame.Options.BeforeStartup = [startingUpgrades](testsupport::TestGame& g) {
+        g.Gm->JsonConverter->StartingUpgrades = *startingUpgrades;
+      };
+    mGame.Load();
+    Gm = mGame.LaunchIn(Scene);
+    Config = Gm->RemoteConfigManager;
+    Events = Gm->CustomEventManager;
+    Json = Gm->JsonConverter;
+    Incrementals = Gm->IncrementalManager;
+    Players = Gm->PlayerManager;
+    Levels = Gm->LevelManager;
+    Runner = Players->CurrentPlayer;
   }
 };
 
 class SaveWorld {
  public:
-  SaveWorld() {
-    static std::atomic<int> counter{0};
-    Dir = std::filesystem::temp_directory_path() /
-          ("cashpress-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
-    Store().Open((Dir / "prefs.sqlite3").string());
-    JsonConverter::SetDataFolder(Dir.string());
-  }
-  ~SaveWorld() {
-    Game.reset();
-    Store().Close();
-    JsonConverter::SetDataFolder("");
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
+  SaveWorld() = default;
+  ~SaveWorld() { Game.reset(); }
   SaveWorld(const SaveWorld&) = delete;
   SaveWorld& operator=(const SaveWorld&) = delete;
 
@@ -144,6 +132,7 @@ class SaveWorld {
     return ss.str();
   }
 
-  std::filesystem::path Dir;
+  testsupport::DataFolder Folder{"save"};
+  std::filesystem::path& Dir = Folder.Dir;
   std::unique_ptr<SaveGame> Game;
 };

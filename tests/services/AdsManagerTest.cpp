@@ -83,6 +83,7 @@ TEST_F(ServicesTest, AnInterstitialShowsAtTheMainMenuOnceTheTimerIsUpPausesAndRe
   Settings().Set("FirstInstallInterTimer", "5");
   ServicesGame& g = Start();
   g.Levels->CurrentLevelNumber = 4;
+  g.Gm->PlayerManager->SetLevelData(4);  // the main menu activates the saved level number
   ASSERT_TRUE(g.RunUntilAdsReady());
   g.Gm->ResetToMainMenu();  // timer still running
   EXPECT_FALSE(g.Network().IsShowingFullScreen());

@@ -119,7 +119,7 @@ TEST_F(ServicesTest, ThePublisherSdkReportsLevelsAndKeepsItsCredentialsOutOfLogs
   // Missing credentials are named by their setting.
   QuorinSdk::Initialize({"", ""});
   EXPECT_FALSE(QuorinSdk::HasCredentials());
-  EXPECT_TRUE(log.Contains("Quorin.GameKey and Quorin.SecretKey", spdlog::level::warn)) << log.All();
+  EXPECT_TRUE(log.Contains("Quorin.GameKey and Quorin.SecretKey", spdlog::level::info)) << log.All();
 }
 
 TEST_F(ServicesTest, AttributionTracksTheTokensOfTheTableLevelsOnly) {
@@ -255,8 +255,7 @@ TEST_F(ServicesTest, LevelCompletedGoesToTheSocialNetworkAndTheAnalyticsSdkByThe
     SCOPED_TRACE(level);
     Sink().Clear();
     g.Levels->CurrentLevelNumber = level;
-    g.Gm->LevelCompleted();
-    g.Firebase->SendLevelCompletedEvent();
+    g.Gm->LevelCompleted();  // the level manager sends the analytics SDK's event
     EXPECT_EQ(Sink().Count("Facebook", "level_completed"), level == 121 ? 0u : 1u);
     EXPECT_EQ(Sink().Count("Firebase", "level_completed_" + std::to_string(level)), level == 30 ? 1u : 0u);
   }

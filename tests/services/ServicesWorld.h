@@ -1,9 +1,9 @@
 #pragma once
-// A small game for the services tests: a data folder and store of its own, an
-// open event file, and a scene with the GameManager, the remote configuration,
-// a level manager (its level number set by the test) and the advertising and
-// analytics managers wired by hand in the start-up order. Restart() throws the
-// scene away and builds it again on the same store, as a second launch would.
+// The game for the services tests: a data folder and store of its own with an
+// open event file (tests/support/TestGame.h), and the game scene as the app
+// builds and starts it, with no level (the level manager's number is set by the
+// test). Start() again throws the scene away and builds it anew on the same
+// store, as a second launch would.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
@@ -32,10 +32,12 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UIEventSystem.h"
 #include "save/JsonConverter.h"
+#include "save/PlayerManager.h"
 #include "services/AdsManager.h"
 #include "services/CustomEventManager.h"
 #include "services/FacebookEventManager.h"
 #include "services/FirebaseManager.h"
+#include "tests/support/TestGame.h"
 
 // Every line logged while it lives, at warning level and above.
 class LogLines {
@@ -80,8 +82,14 @@ class LogLines {
   spdlog::level::level_enum mOldLevel;
 };
 
+// The game scene as the app builds it (tests/support/TestGame.h), with no
+// level, started as the app starts it.
 struct ServicesGame {
-  engine::Scene Scene{"scnGame"};
+ private:
+  testsupport::TestGame mGame;
+
+ public:
+  engine::Scene Scene{GameScene::GAME_SCENE_NAME};
   GameManager* Gm = nullptr;
   RemoteConfigManager* Config = nullptr;
   LevelManager* Levels = nullptr;
@@ -91,18 +99,16 @@ struct ServicesGame {
   FirebaseManager* Firebase = nullptr;
 
   ServicesGame() {
-    engine::Node* root = Scene.CreateNode("GameManager");
-    Gm = root->AddComponent<GameManager>();
-    Gm->RemoteConfigManager = Config = Child<RemoteConfigManager>(root, "RemoteConfigManager");
-    Gm->CustomEventManager = Events = Child<CustomEventManager>(root, "CustomEventManager");
-    // Only its level number is read here; the test sets it.
-    Gm->LevelManager = Levels = Child<LevelManager>(root, "LevelManager");
-    Gm->FacebookEventManager = Facebook = Child<FacebookEventManager>(root, "FacebookEventManager");
-    // The start-up steps 4 to 6 for these managers.
-    Gm->AdsManager = Ads = Kivra::Ads::AdsManager::Instance(&Scene);
-    Gm->FirebaseManager = Firebase = FirebaseManager::Instance(&Scene);
-    Firebase->Initialize(Gm);
-    for (CustomBehaviour* m : std::initializer_list<CustomBehaviour*>{Config, Ads, Events, Facebook}) m->Initialize(Gm);
+    mGame.Options.Levels = std::vector<LevelFile>{};
+    mGame.Options.PoolSizes = {{ObjectTypes::Money, 20}, {ObjectTypes::SpawnMoneyParticle, 5}};
+    mGame.Load();
+    Gm = mGame.LaunchIn(Scene);
+    Config = Gm->RemoteConfigManager;
+    Events = Gm->CustomEventManager;
+    Levels = Gm->LevelManager;  // only its level number is read here; the test sets it
+    Facebook = Gm->FacebookEventManager;
+    Ads = Gm->AdsManager;
+    Firebase = Gm->FirebaseManager;
   }
 
   engine::LocalAdNetwork& Network() { return Scene.GetSystem<engine::LocalAdNetwork>(); }
@@ -128,39 +134,15 @@ struct ServicesGame {
     return RunUntil([&] { return Network().IsInterstitialReady() && Network().IsRewardedVideoAvailable(); });
   }
 
- private:
-  template <typename T>
-  T* Child(engine::Node* parent, const char* name) {
-    return Scene.CreateNode(name, parent)->AddComponent<T>();
-  }
 };
 
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    Dir = std::filesystem::temp_directory_path() /
-          ("cashpress-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
-    ASSERT_TRUE(Store().Open((Dir / "prefs.sqlite3").string()));
-    JsonConverter::SetDataFolder(Dir.string());
-    Settings().Clear();
-    engine::ScreenMetrics::Current() = {};
-    Sink().Clear();
-    ASSERT_TRUE(Sink().Open(EventFile().string()));
+    ASSERT_TRUE(Folder.Ok());
+    ASSERT_TRUE(Folder.OpenEventFile());
   }
-
-  void TearDown() override {
-    Game.reset();
-    Sink().Close();
-    Sink().Clear();
-    Store().Close();
-    Settings().Clear();
-    JsonConverter::SetDataFolder("");
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
+  void TearDown() override { Game.reset(); }
 
   // Launches the game (again) on the same store.
   ServicesGame& Start() {
@@ -174,7 +156,7 @@ class ServicesTest : public ::testing::Test {
   static engine::KeyValueStore& Store() { return engine::KeyValueStore::Instance(); }
   static engine::AnalyticsSink& Sink() { return engine::AnalyticsSink::Instance(); }
   static engine::RemoteConfigStore& Settings() { return engine::RemoteConfigStore::Instance(); }
-  std::filesystem::path EventFile() const { return Dir / "analytics.jsonl"; }
+  std::filesystem::path EventFile() const { return Folder.EventFile(); }
 
   // The event file's lines, parsed.
   std::vector<nlohmann::ordered_json> EventLines() const {
@@ -199,6 +181,7 @@ class ServicesTest : public ::testing::Test {
     return ss.str();
   }
 
-  std::filesystem::path Dir;
+  testsupport::DataFolder Folder{"services"};
+  std::filesystem::path& Dir = Folder.Dir;
   std::unique_ptr<ServicesGame> Game;
 };

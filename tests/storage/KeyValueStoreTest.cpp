@@ -102,6 +102,71 @@ TEST_F(KeyValueStoreTest, AKilledProcessKeepsEveryFinishedWrite) {
   EXPECT_EQ(s.GetString("PlayerData"), "{\"LevelNumber\":5}");
 }
 
+// What another process would read from the file right now.
+std::string ReadFromOutside(const std::string& path, const char* key) {
+  sqlite3* db = nullptr;
+  std::string value = "<none>";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT text_value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  return value;
+}
+
+TEST_F(KeyValueStoreTest, WithFrameCommitsAFramesWritesLeaveInOneCommitThatAKilledProcessKeeps) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    KeyValueStore s;
+    if (!s.Open(mPath)) _exit(3);
+    s.SetFrameCommits(true);
+    const auto before = s.GetStats().Commits;
+    s.SetString("PlayerData", "{\"LevelNumber\":5}");
+    s.SetInt("CurrentLevelPassed", 1);
+    s.SetString("PlayerData", "{\"LevelNumber\":6}");
+    // The writer reads its own writes at once; the file shows them only after the commit.
+    if (s.GetString("PlayerData") != "{\"LevelNumber\":6}") _exit(5);
+    if (ReadFromOutside(mPath, "PlayerData") != "<none>") _exit(6);
+    s.CommitFrame();
+    if (s.GetStats().Commits != before + 1) _exit(7);
+    s.SetString("Unfinished", "lost");  // the frame in which the kill comes
+    raise(SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit code " << WEXITSTATUS(status);
+
+  KeyValueStore s;
+  ASSERT_TRUE(s.Open(mPath));
+  EXPECT_EQ(s.GetInt("CurrentLevelPassed"), 1);
+  EXPECT_EQ(s.GetString("PlayerData"), "{\"LevelNumber\":6}");
+  EXPECT_FALSE(s.HasKey("Unfinished"));
+}
+
+TEST_F(KeyValueStoreTest, ALongSessionFoldsTheWalIntoTheFileOffTheFrameAndLosesNothing) {
+  {
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(mPath));
+    s.SetFrameCommits(true);
+    const std::string record(3000, 'x');  // about a page per commit
+    for (int frame = 0; frame < 2 * KeyValueStore::CHECKPOINT_PAGES; ++frame) {
+      s.SetString("PlayerData", record + std::to_string(frame));
+      s.SetInt("Frame", frame);
+      s.CommitFrame();
+    }
+    EXPECT_GE(s.GetStats().Checkpoints, 1u);
+    EXPECT_EQ(ReadFromOutside(mPath, "PlayerData"), record + std::to_string(2 * KeyValueStore::CHECKPOINT_PAGES - 1));
+  }
+  KeyValueStore s;
+  ASSERT_TRUE(s.Open(mPath));
+  EXPECT_EQ(s.GetInt("Frame"), 2 * KeyValueStore::CHECKPOINT_PAGES - 1);
+}
+
 TEST_F(KeyValueStoreTest, DeleteKeyRemovesOneAndDeleteAllClearsEveryKeyForGood) {
   {
     KeyValueStore s;

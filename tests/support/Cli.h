@@ -19,8 +19,9 @@ struct Result {
   std::string Output;
 };
 
-inline Result Run(const std::string& args) {
-  const std::string cmd = std::string(CASHPRESS_BINARY) + " " + args + " 2>&1";
+// A shell command line, with its stderr joined to its stdout.
+inline Result RunCommand(const std::string& command) {
+  const std::string cmd = command + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -30,6 +31,8 @@ inline Result Run(const std::string& args) {
   r.Status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
+
+inline Result Run(const std::string& args) { return RunCommand(std::string(CASHPRESS_BINARY) + " " + args); }
 
 // An empty folder of the test's own under the system's temporary folder.
 inline std::filesystem::path TempDir(const std::string& name) {

@@ -1,73 +1,45 @@
 #pragma once
-// The whole game scene as the app builds it, with the panels laid out and the
-// start-up run, on a key-value store file of its own and a recording speaker.
-// Options (the mechanic, remote values, probe panels) are set before start-up.
+// The whole game scene as the app builds it (tests/support/TestGame.h), with
+// the panels the app lays out and the start-up run, on a data folder of its
+// own and a recording speaker. Options (the mechanic, remote values, probe
+// panels) are set before start-up.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameManager.h"
-#include "platform/analytics/AnalyticsSink.h"
-#include "platform/audio/RecordingAudioOutput.h"
-#include "platform/config/RemoteConfigStore.h"
 #include "platform/core/Scene.h"
-#include "platform/review/ReviewManager.h"
-#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIGroup.h"
-#include "scene/GameScene.h"
-#include "ui/PanelBuilder.h"
+#include "tests/support/TestGame.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 class PanelGame : public ::testing::Test {
  protected:
-  static constexpr float FRAME = 1.0f / 60.0f;
+  static constexpr float FRAME = testsupport::FRAME;
 
   void SetUp() override {
-    namespace fs = std::filesystem;
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    mStorePath =
-        (fs::temp_directory_path() / ("cashpress-panels-" + std::to_string(::getpid()) + "-" + test + ".db")).string();
-    RemoveStoreFiles();
-    ASSERT_TRUE(engine::KeyValueStore::Instance().Open(mStorePath));
-    engine::RemoteConfigStore::Instance().Clear();
-    engine::AnalyticsSink::Instance().Clear();
-    engine::AudioOutput::Install(&Output);
-    engine::ReviewManager::ForcedRequestError = engine::ReviewErrorCode::NoError;
-    engine::ReviewManager::ForcedLaunchError = engine::ReviewErrorCode::NoError;
-    std::vector<std::string> problems;
-    Settings = SceneSettings::Load(std::string(CASHPRESS_SOURCE_ASSETS) + "/scene.json", &problems);
-    Content = GameScene::LoadContent(CASHPRESS_SOURCE_ASSETS, problems);
-    ASSERT_TRUE(problems.empty()) << problems.front();
+    ASSERT_TRUE(Folder.Ok());
+    ASSERT_TRUE(Game.Load()) << Game.Problems.front();
   }
 
-  void TearDown() override {
-    Scene.reset();
-    engine::AudioOutput::Install(nullptr);
-    engine::RemoteConfigStore::Instance().Clear();
-    engine::ReviewManager::ForcedRequestError = engine::ReviewErrorCode::NoError;
-    engine::ReviewManager::ForcedLaunchError = engine::ReviewErrorCode::NoError;
-    engine::KeyValueStore::Instance().Close();
-    RemoveStoreFiles();
-  }
+  void TearDown() override { Scene.reset(); }
 
   // Builds the scene and runs the start-up; beforeStartup may swap panels or wire probes.
   void Start(GameMechanics mechanic, const std::function<void()>& beforeStartup = {}) {
     Settings.GameOptions.GameMechanic = mechanic;
-    Scene = std::make_unique<engine::Scene>("scnGame");
-    Gm = GameScene::Build(*Scene, Settings, Content);
-    Ui = Gm->UIManager;
-    PanelBuilder::Build(*Scene, *Ui);
-    if (beforeStartup) beforeStartup();
-    Gm->Awake();
-    Events = &Scene->GetSystem<engine::UIEventSystem>();
-    Events->SetScreenSize({1080.0f, 1920.0f});
+    Game.Options.BeforeStartup = [this, beforeStartup](testsupport::TestGame& g) {
+      Gm = g.Gm;
+      Ui = Gm->UIManager;
+      if (beforeStartup) beforeStartup();
+    };
+    Game.Launch();
+    Events = Game.Events;
     Run(FRAME);
   }
 
@@ -99,18 +71,13 @@ class PanelGame : public ::testing::Test {
     return probe;
   }
 
-  SceneSettings Settings;
-  GameScene::Content Content;
-  std::unique_ptr<engine::Scene> Scene;
+  testsupport::DataFolder Folder{"panels"};
+  testsupport::TestGame Game;
+  SceneSettings& Settings = Game.Settings;
+  GameScene::Content& Content = Game.Content;
+  std::unique_ptr<engine::Scene>& Scene = Game.Scene;
+  engine::RecordingAudioOutput& Output = Folder.Output;
   GameManager* Gm = nullptr;
   UIManager* Ui = nullptr;
   engine::UIEventSystem* Events = nullptr;
-  engine::RecordingAudioOutput Output;
-
- private:
-  void RemoveStoreFiles() {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(mStorePath + suffix, ec);
-  }
-  std::string mStorePath;
 };

@@ -33,7 +33,7 @@ struct LayoutParts {
             static_cast<float>(hex & 0xFF) / 255.0f, alpha};
   }
 
-  static inline const glm::vec4 BACKDROP{0.02f, 0.03f, 0.07f, 0.78f};
+  static inline const glm::vec4 BACKDROP{0.02f, 0.03f, 0.07f, 0.86f};
   static inline const glm::vec4 CARD{0.12f, 0.15f, 0.24f, 1.0f};
   static inline const glm::vec4 CLAIM_GREEN{0.30f, 0.78f, 0.25f, 1.0f};
 
@@ -76,7 +76,7 @@ struct LayoutParts {
 
   // The machine catalogue's body colours, catalogue order (look 0 is the starting machine).
   static std::vector<glm::vec4> MachineColors() {
-    const std::uint32_t body[] = {0x5D6D7E, 0x48C9B0, 0xCA6F1E, 0x7D3C98, 0xC0392B, 0xAAB7B8,
+    const std::uint32_t body[] = {0x2E86C1, 0x48C9B0, 0xCA6F1E, 0x7D3C98, 0xC0392B, 0xAAB7B8,
                                   0xD4AC0D, 0x2874A6, 0x1E8449, 0xEC7063, 0x1C2833, 0xE67E22,
                                   0xD6EAF8, 0x117A65, 0xF5B041, 0xE91E63, 0xE5E7E9, 0x85C1E9};
     std::vector<glm::vec4> out;

@@ -105,7 +105,8 @@ void Build(PanelLayout& b, LevelFinishedPanel* panel) {
   Node* root = panel->GetNode();
   // Closed until a level ends: its shade takes every touch.
   Utilities::Close(panel->GetUIGroup());
-  b.Box(root, SHADE, 0.0f, true);  // covers the run behind it
+  // Dark enough that the HUD left under the panel does not read through it.
+  b.Box(root, PANEL_BACKDROP, 0.0f, true);
 
   Node* success = b.Stretched(root, "Success");
   panel->SuccessCanvas = success->AddComponent<engine::UIGroup>();
@@ -120,7 +121,7 @@ void Build(PanelLayout& b, LevelFinishedPanel* panel) {
   BreakdownRow(b, rewards, "LevelEndRow", -430.0f, "LEVEL END", &panel->LevelEndMultiplierText,
                &panel->LevelEndCoinText);
   BreakdownRow(b, rewards, "IncomeRow", -565.0f, "INCOME", &panel->IncomeMultiplierText, &panel->IncomeCoinText);
-  Node* reward = b.Centered(rewards, "Reward", {0.5f, 1.0f}, {0.0f, -730.0f}, {700.0f, 150.0f});
+  Node* reward = b.Centered(rewards, "Reward", {0.5f, 1.0f}, {0.0f, -750.0f}, {700.0f, 150.0f});
   panel->ImageDiamondReward = b.Icon(
       b.Centered(reward, "ImageDiamondReward", {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f}), ICON_MONEY, MONEY_GREEN);
   panel->TextDiamondReward =

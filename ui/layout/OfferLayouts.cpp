@@ -19,6 +19,9 @@ void MachinePicture(PanelLayout& b, Node* parent, vec2 pos, float size, engine::
                     engine::Image** machine) {
   Node* bg = b.Centered(parent, "MachineBg", {0.5f, 0.5f}, pos, {size, size});
   *background = b.Box(bg, P::MachineBackgrounds().front().Color, 80.0f);
+  // The whole machine as a shade first, so its look shows before the fill reaches it.
+  b.Icon(b.Centered(bg, "MachineShade", {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.75f, size * 0.75f}), P::ICON_PRINT,
+         glm::vec4(0.05f, 0.06f, 0.11f, 0.55f));
   Node* icon = b.Centered(bg, "Machine", {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.75f, size * 0.75f});
   engine::Image* image = b.Icon(icon, P::ICON_PRINT, P::MachineColors()[1]);
   image->Type = engine::ImageType::Filled;
@@ -94,17 +97,19 @@ void OfferLayouts::BuildDoublePressOffer(PanelLayout& b, DoublePressOfferPanel* 
 }
 
 NewMachineProgressUI* OfferLayouts::BuildNewMachineProgress(PanelLayout& b, engine::Node* parent) {
-  Node* block = b.Centered(parent, "NewMachineProgress", {0.5f, 0.5f}, {0.0f, 110.0f}, {700.0f, 760.0f});
+  // Hung from its top edge under the title: when it shrinks to half size after
+  // filling, it stays above the reward and the claim multiplier.
+  Node* block = b.Rect(parent, "NewMachineProgress", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -380.0f}, {540.0f, 580.0f});
   auto* group = block->AddComponent<engine::UIGroup>();
   Utilities::Close(group);
-  b.Box(block, P::CARD, 60.0f);
+  b.Box(block, P::CARD, 50.0f);
   auto* progress = block->AddComponent<NewMachineProgressUI>();
-  b.Label(b.Centered(block, "Title", {0.5f, 1.0f}, {0.0f, -80.0f}, {660.0f, 100.0f}), "NEW MACHINE", 72.0f,
+  b.Label(b.Centered(block, "Title", {0.5f, 1.0f}, {0.0f, -62.0f}, {500.0f, 80.0f}), "NEW MACHINE", 60.0f,
           PanelStyle::GOLD);
-  MachinePicture(b, block, {0.0f, 0.0f}, 480.0f, &progress->ProgressBackgroundImage, &progress->ProgressImage);
+  MachinePicture(b, block, {0.0f, 0.0f}, 340.0f, &progress->ProgressBackgroundImage, &progress->ProgressImage);
   progress->ProgressImage->SetFillAmount(0.0f);
   progress->RatioText =
-      b.Label(b.Centered(block, "RatioText", {0.5f, 0.0f}, {0.0f, 80.0f}, {400.0f, 90.0f}), "0%", 72.0f);
+      b.Label(b.Centered(block, "RatioText", {0.5f, 0.0f}, {0.0f, 62.0f}, {300.0f, 80.0f}), "0%", 60.0f);
   progress->DefaultMachineSprites = P::MachinePictures();
   progress->MachineSprites = progress->DefaultMachineSprites;
   progress->DefaultMachineBGSprites = P::MachineBackgrounds();

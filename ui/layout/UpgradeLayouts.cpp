@@ -24,7 +24,8 @@ constexpr std::uint32_t ICON_FIRE = 0xF06D;
 constexpr std::uint32_t ICON_BOLT = 0xF0E7;
 constexpr std::uint32_t ICON_MERGE = 0xF0E8;  // sitemap
 
-const vec4 CARD{0.11f, 0.15f, 0.27f, 0.94f};
+// Nearly black: the red of a current value must read on it as well as the green.
+const vec4 CARD{0.05f, 0.06f, 0.11f, 0.96f};
 const vec4 REWARDED{0.58f, 0.32f, 0.92f, 1.0f};
 const vec4 CONTINUE_GREEN{0.3f, 0.75f, 0.25f, 1.0f};
 
@@ -95,7 +96,7 @@ namespace UpgradeLayouts {
 void BuildIncremental(PanelLayout& b, IncrementalPanel* panel) {
   Node* root = panel->GetNode();
   // Three cards side by side between the banner strip and the start control.
-  const CardStyle style{{320.0f, 210.0f}, 40.0f, 30.0f, 44.0f, 64.0f, 0.0f};
+  const CardStyle style{{320.0f, 236.0f}, 40.0f, 32.0f, 44.0f, 64.0f, 0.0f};
   struct Entry {
     IncrementalTypes Type;
     const char* Name;
@@ -105,7 +106,7 @@ void BuildIncremental(PanelLayout& b, IncrementalPanel* panel) {
   for (const Entry& e : {Entry{IncrementalTypes::Income, "ButtonIncome", -350.0f, ICON_LINE_CHART},
                          Entry{IncrementalTypes::PressCount, "ButtonPressCount", 0.0f, ICON_STAMP},
                          Entry{IncrementalTypes::StartingMoney, "ButtonStartingMoney", 350.0f, ICON_MONEY}}) {
-    auto* button = UpgradeCard<IncrementalButton>(b, root, e.Name, {0.5f, 0.0f}, {e.X, 275.0f}, style, e.Icon);
+    auto* button = UpgradeCard<IncrementalButton>(b, root, e.Name, {0.5f, 0.0f}, {e.X, 262.0f}, style, e.Icon);
     button->Type = e.Type;
     panel->IncrementalButtonsList.push_back(button);
   }
@@ -127,7 +128,8 @@ void BuildLevelEndIncremental(PanelLayout& b, LevelEndIncrementalPanel* panel) {
   Node* root = panel->GetNode();
   // Closed until the level-end chain shows it: its shade takes every touch.
   Utilities::Close(panel->GetUIGroup());
-  b.Box(root, SHADE, 0.0f, true);  // covers the run behind it
+  // Dark enough that the HUD left under the panel does not read through it.
+  b.Box(root, PANEL_BACKDROP, 0.0f, true);
   b.Label(b.Centered(root, "Title", {0.5f, 1.0f}, {0.0f, -330.0f}, {1000.0f, 130.0f}), "UPGRADE YOUR GUN", 88.0f, GOLD);
   panel->CoinCount = b.CoinCounter(root, nullptr);
 

@@ -44,6 +44,7 @@ struct SlotInfo {
   bool Registered = false;
   bool Trigger = false;
   bool Dirty = false;   // needs its overlaps recomputed this step
+  bool Pending = false;  // its node changed since the world last read it
   bool Moving = false;  // carries a kinematic velocity from the last step
   // A box whose axes are the world's (turned by whole quarter turns at most): its
   // bounds are the box itself, so bounds decide its overlaps with other such boxes.

@@ -55,6 +55,9 @@ constexpr std::array<glm::vec4, 8> INK_COLOURS = {Rgb(0x1E5631), Rgb(0x145A32), 
 // Slot labels on the machine: bright enough to read over any look.
 constexpr std::array<glm::vec4, 7> SLOT_LABEL_COLOURS = {Rgb(0xEAFAF1), Rgb(0xD5F5E3), Rgb(0xD1F2EB), Rgb(0xD6EAF8),
                                                          Rgb(0xEBDEF0), Rgb(0xFDEBD0), Rgb(0xFCF3CF)};
+// The machine's money display: bright digits on a dark green screen.
+constexpr glm::vec4 DISPLAY_DIGITS = Rgb(0x7CFF6B);
+constexpr glm::vec4 DISPLAY_PLATE = Rgb(0x0B2A1A);
 // Bundle tiers 0..6 (below 50, 100, 200, 500, 1000, 2000, and above); the last
 // also colours a wrong shot's label.
 constexpr std::array<glm::vec4, 7> BUNDLE_COLOURS = {Rgb(0x58D68D), Rgb(0x28B463), Rgb(0x17A589), Rgb(0x2E86C1),
@@ -120,34 +123,61 @@ engine::BoxCollider* AddTrigger(Node* node, const glm::vec3& centre, const glm::
 // --- machine parts -----------------------------------------------------------
 
 constexpr float PART_DEPTH = MachineTemplates::ROW_SPACING;
+// The display faces the follow camera, which looks down on the machine at about 43 degrees.
+constexpr float DISPLAY_TILT = 40.0f;
 // The machine's volumes reach from just above the track (at rest) to over the
 // body; pressed, they reach below the track top, which only banknotes and
 // platforms share, and those layers are kept apart from the machine.
 constexpr glm::vec3 PART_VOLUME_CENTRE{0.0f, 0.3f, 0.0f};
 constexpr float PART_VOLUME_HEIGHT = 2.3f;
 
-// A slot: the stamp plate (money-coloured), its value label and the look-down point.
+// A slot: the printing plate under the press (money-coloured, with a raised
+// print face and the ram that drives it), the value printed on top of the press
+// and the look-down point. The whole machine drops on every stamp, so the plates
+// visibly come down on the track.
 SpawnParts* AddSlot(Scene& scene, Node* parent, const char* name, float x, std::vector<MeshRenderer*>& plates,
                     std::vector<engine::WorldText*>& labels) {
   Node* slot = scene.CreateNode(name, parent);
   slot->SetLayer(LAYERS::SPAWN_PART);
   slot->SetLocalPosition({x, MachineTemplates::SLOT_HEIGHT, 0.0f});
   auto* spawn = slot->AddComponent<SpawnParts>();
-  plates.push_back(AddMesh(scene, slot, "Plate", PrimitiveMesh::RoundedBox, TierMaterial(0), {0.0f, 0.06f, 0.0f},
-                           {1.0f, 0.08f, 0.42f}));
-  labels.push_back(AddLabel(scene, slot, "Label", {0.0f, 1.05f, 0.0f}, 0.16f, SLOT_LABEL_COLOURS[0], "$1"));
+  // The machine casts one soft shadow, from its bodies; its smaller parts add none.
+  plates.push_back(AddMesh(scene, slot, "Plate", PrimitiveMesh::RoundedBox, TierMaterial(0), {0.0f, 0.07f, 0.0f},
+                           {1.0f, 0.1f, 0.42f}));
+  plates.back()->CastShadows = false;
+  AddMesh(scene, slot, "Face", PrimitiveMesh::Box, PlainMaterial("PlateFace", Rgb(0xF4F6F7)), {0.0f, 0.015f, 0.0f},
+          {0.72f, 0.03f, 0.28f})
+      ->CastShadows = false;
+  AddMesh(scene, slot, "Ram", PrimitiveMesh::Cylinder, PlainMaterial("PlateRam", Rgb(0x95A5A6)), {0.0f, 0.2f, 0.0f},
+          {0.16f, 0.2f, 0.16f})
+      ->CastShadows = false;
+  // Printed flat over the press: turned to the camera, the labels of twelve rows
+  // would stand in each other's way and in the way of the gates ahead.
+  engine::WorldText* label = AddLabel(scene, slot, "Label", {0.0f, 1.1f, 0.0f}, 0.17f, SLOT_LABEL_COLOURS[0], "$1");
+  label->FaceCamera = false;
+  label->GetNode()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  labels.push_back(label);
   return spawn;
 }
 
-// The look of a row or column: body over the slots and the stamp head under it.
+// The look of a row or column: body over the slots, the stamp head under it and
+// an ink roller along its top (the roller is a child of the body, so it follows
+// each look's proportions).
 MachineMeshHolder* AddLookHolder(Scene& scene, Node* parent, float width) {
   Node* holder = scene.CreateNode("Look", parent);
   auto* look = holder->AddComponent<MachineMeshHolder>();
   const Material* bodyMaterial = PlainMaterial("MachineBody", glm::vec4(1.0f));
   look->Body = AddMesh(scene, holder, "Body", PrimitiveMesh::Box, bodyMaterial, {0.0f, 0.62f, 0.0f}, glm::vec3(1.0f));
   look->Head = AddMesh(scene, holder, "Head", PrimitiveMesh::Box, bodyMaterial, {0.0f, 0.24f, 0.0f}, glm::vec3(1.0f));
+  look->Head->CastShadows = false;
   look->BodyBaseScale = {width, 0.55f, 0.44f};
   look->HeadBaseScale = {width * 0.92f, 0.16f, 0.4f};
+  // In the body's units: the cylinder's axis laid across, sitting on the back edge of the top.
+  MeshRenderer* roller = AddMesh(scene, look->Body->GetNode(), "Roller", PrimitiveMesh::Cylinder,
+                                 PlainMaterial("InkRoller", Rgb(0x212F3D)), {0.0f, 0.62f, -0.28f},
+                                 {0.3f, 0.94f, 0.4f});
+  roller->GetNode()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  roller->CastShadows = false;
   return look;
 }
 
@@ -229,9 +259,30 @@ Node* BuildMachine(Scene& scene, Node* parent) {
   mainPart->AddComponent<MachinePart>()->MainPart = true;
   AddTrigger(mainPart, PART_VOLUME_CENTRE, {2.0f * Constants::MONEY_HEIGHT, PART_VOLUME_HEIGHT, PART_DEPTH});
 
-  machine->DisplayText = AddLabel(scene, root, "Display", {0.0f, 2.0f, 0.4f}, 0.45f, Rgb(0xFFFFFF), "$0");
-  AddMesh(scene, machine->DisplayText->GetNode(), "Board", PrimitiveMesh::RoundedBox,
-          PlainMaterial("DisplayBoard", Rgb(0x1B2631)), {0.0f, 0.0f, -0.05f}, {1.8f, 0.6f, 0.06f});
+  // The money display: a screen on two posts over the front row, tilted back so
+  // the camera behind the machine looks straight at it; the digits are printed on
+  // the screen's face, in front of it, so no part of the board can hide them.
+  Node* screen = scene.CreateNode("DisplayScreen", root);
+  screen->SetLocalPosition({0.0f, 2.05f, 0.25f});
+  screen->SetLocalEulerAngles({DISPLAY_TILT, 0.0f, 0.0f});
+  AddMesh(scene, screen, "Frame", PrimitiveMesh::RoundedBox, PlainMaterial("DisplayFrame", Rgb(0xF1C40F)),
+          {0.0f, 0.0f, 0.1f}, {2.3f, 0.86f, 0.08f})
+      ->CastShadows = false;
+  // A screen glows by itself: unlit, it keeps its colour under any light.
+  static const Material board = [] {
+    Material m("DisplayBoard", DISPLAY_PLATE);
+    m.Unlit = true;
+    return m;
+  }();
+  AddMesh(scene, screen, "Board", PrimitiveMesh::RoundedBox, &board, {0.0f, 0.0f, 0.06f}, {2.1f, 0.7f, 0.04f})
+      ->CastShadows = false;
+  for (float side : {-0.8f, 0.8f})
+    AddMesh(scene, root, side < 0.0f ? "DisplayPostLeft" : "DisplayPostRight", PrimitiveMesh::Cylinder,
+            PlainMaterial("DisplayPost", Rgb(0x7F8C8D)), {side, 1.45f, 0.25f}, {0.1f, 1.0f, 0.1f})
+        ->CastShadows = false;
+  machine->DisplayText = AddLabel(scene, screen, "Display", glm::vec3(0.0f), 0.42f, DISPLAY_DIGITS, "$0");
+  machine->DisplayText->FaceCamera = false;
+  machine->DisplayText->OutlineColor = glm::vec4(0.0f);
 
   machine->EvolveParticles.push_back(AddGlow(scene, root, "GlowLeft", {-1.5f, 0.6f, -0.5f}));
   machine->EvolveParticles.push_back(AddGlow(scene, root, "GlowRight", {1.5f, 0.6f, -0.5f}));
@@ -255,26 +306,57 @@ Node* BuildBanknote(Scene& scene, Node* parent) {
   auto* money = root->AddComponent<MoneyObject>();
   // One print cell: banknotes that lie edge to edge on the grid do not overlap.
   money->Volume = AddTrigger(root, glm::vec3(0.0f), {Constants::MONEY_HEIGHT, 0.04f, Constants::MONEY_WIDTH});
-  // Every banknote of the pool carries these, so each look is one node with its
-  // own renderer: the bill sits on the track, richer bills stand thicker.
+  // Every banknote of the pool carries these, so each look is one node with a
+  // paper and one printed mark: the eight tiers differ in colour, in the mark
+  // (a seal, a portrait oval, a band, a star, a gold bar...) and richer bills
+  // stand thicker.
   const glm::vec3 bill{Constants::MONEY_HEIGHT * 0.94f, 0.03f, Constants::MONEY_WIDTH * 0.9f};
   auto look = [&](const std::string& name, PrimitiveMesh mesh, const Material* material, float thickness) {
     const float height = bill.y * thickness;
-    MeshRenderer* r = AddMesh(scene, root, name.c_str(), mesh, material, {0.0f, height / 2.0f - 0.015f, 0.0f},
-                              {bill.x, height, bill.z});
-    return r->GetNode();
+    Node* node = scene.CreateNode(name, root);
+    MeshRenderer* paper = AddMesh(scene, node, "Paper", mesh, material, {0.0f, height / 2.0f - 0.015f, 0.0f},
+                                  {bill.x, height, bill.z});
+    paper->Roundness = 0.3f;
+    return node;
   };
+  struct Print {
+    PrimitiveMesh Mesh;
+    glm::vec3 Scale;  // of the bill
+    float X;          // across the bill
+    int Ink;
+  };
+  // The mark of each tier, printed left of the value so both read.
+  constexpr std::array<Print, MoneyObject::TIER_COUNT> PRINTS = {{
+      {PrimitiveMesh::Cylinder, {0.22f, 1.0f, 0.5f}, -0.3f, 0xE9F7EF},   // a pale seal
+      {PrimitiveMesh::Sphere, {0.2f, 1.0f, 0.62f}, -0.3f, 0xFDFEFE},     // a portrait oval
+      {PrimitiveMesh::Box, {0.12f, 1.0f, 0.92f}, -0.33f, 0x0B5345},     // a dark band
+      {PrimitiveMesh::Cylinder, {0.26f, 1.0f, 0.6f}, -0.3f, 0xF7DC6F},   // a gold seal
+      {PrimitiveMesh::Cone, {0.26f, 1.0f, 0.62f}, -0.3f, 0xF5EEF8},     // a crest
+      {PrimitiveMesh::RoundedBox, {0.24f, 1.0f, 0.7f}, -0.3f, 0x6E2C00}, // a bronze plate
+      {PrimitiveMesh::Box, {0.28f, 1.0f, 0.8f}, -0.3f, 0x7D6608},       // a gold bar
+      {PrimitiveMesh::Box, {0.9f, 1.0f, 0.12f}, 0.0f, 0x641E16},        // the red bill's cross band
+  }};
   for (int tier = 0; tier < MoneyObject::TIER_COUNT; ++tier) {
     const bool red = tier == MoneyObject::RED_TIER;
     const bool rich = tier >= 4 && !red;
+    const float thickness = red ? 1.0f : 1.0f + 0.35f * static_cast<float>(tier);
     Node* node = look("Look" + std::to_string(tier), rich ? PrimitiveMesh::RoundedBox : PrimitiveMesh::Box,
-                      TierMaterial(tier), red ? 1.0f : 1.0f + 0.35f * static_cast<float>(tier));
+                      TierMaterial(tier), thickness);
+    const Print& p = PRINTS[static_cast<std::size_t>(tier)];
+    const float top = bill.y * thickness - 0.015f;
+    MeshRenderer* mark = AddMesh(scene, node, "Print", p.Mesh, PlainMaterial("MoneyPrint" + std::to_string(tier), Rgb(p.Ink)),
+                                 {p.X * bill.x, top + 0.004f, 0.0f}, {p.Scale.x * bill.x, 0.01f, p.Scale.z * bill.z});
+    mark->CastShadows = false;
     node->SetActive(tier == 0);
     money->MoneyObjects.push_back(node);
   }
   money->GrayMeshObject = look("Gray", PrimitiveMesh::Box, PlainMaterial("MoneyGray", Rgb(0x808B96)), 1.0f);
   money->GrayMeshObject->SetActive(false);
-  money->ValueText = AddLabel(scene, root, "Value", {0.0f, 0.12f, 0.0f}, 0.2f, INK_COLOURS[0], "$0");
+  // The value is printed on the bill, right of its mark.
+  money->ValueText = AddLabel(scene, root, "Value", {0.12f, 0.1f, 0.0f}, 0.17f, INK_COLOURS[0], "$0");
+  money->ValueText->FaceCamera = false;
+  money->ValueText->OutlineColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.35f);
+  money->ValueText->GetNode()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   for (int tier = 0; tier < MoneyObject::TIER_COUNT; ++tier) {
     const glm::vec3 c(TIER_COLOURS[static_cast<std::size_t>(tier)]);
     money->Gradients.emplace_back(std::initializer_list<engine::GradientColorKey>{{c, 0.0f}, {glm::vec3(1.0f), 1.0f}},
@@ -282,6 +364,8 @@ Node* BuildBanknote(Scene& scene, Node* parent) {
   }
   return root;
 }
+
+constexpr float BUNDLE_ACROSS = 0.72f;
 
 Node* BuildBankroll(Scene& scene, Node* parent) {
   Node* root = scene.CreateNode("Bankroll", parent);
@@ -291,12 +375,14 @@ Node* BuildBankroll(Scene& scene, Node* parent) {
   body->SetUseGravity(false);
   auto* bundle = root->AddComponent<BankrollObject>();
   bundle->BoxCollider = root->AddComponent<engine::BoxCollider>();
-  bundle->BoxCollider->SetSize({1.4f, 0.5f, Constants::BANKROLL_WIDTH});
+  // One landing place wide (the gun's grid is 0.78 across): a wider bundle would
+  // cover its neighbours' places, and no area wider than a cell could fill.
+  bundle->BoxCollider->SetSize({BUNDLE_ACROSS, 0.5f, Constants::BANKROLL_WIDTH});
   bundle->BoxCollider->SetEnabled(false);
   bundle->CapsuleCollider = root->AddComponent<engine::CapsuleCollider>();
   bundle->CapsuleCollider->SetDirection(0);
   bundle->CapsuleCollider->SetRadius(0.25f);
-  bundle->CapsuleCollider->SetHeight(1.4f);
+  bundle->CapsuleCollider->SetHeight(BUNDLE_ACROSS);
   bundle->CapsuleCollider->SetEnabled(false);
 
   bundle->MeshHolder = scene.CreateNode("MeshHolder", root);
@@ -306,7 +392,7 @@ Node* BuildBankroll(Scene& scene, Node* parent) {
     const float height = 0.22f + 0.04f * static_cast<float>(tier);
     AddMesh(scene, look, "Stack", tier >= 5 ? PrimitiveMesh::RoundedBox : PrimitiveMesh::Box,
             PlainMaterial("Bundle" + std::to_string(tier), BUNDLE_COLOURS[static_cast<std::size_t>(tier)]),
-            {0.0f, height / 2.0f - 0.25f, 0.0f}, {1.3f, height, Constants::BANKROLL_WIDTH * 0.95f});
+            {0.0f, height / 2.0f - 0.25f, 0.0f}, {BUNDLE_ACROSS * 0.95f, height, Constants::BANKROLL_WIDTH * 0.95f});
     AddMesh(scene, look, "Band", PrimitiveMesh::Box, PlainMaterial("BundleBand", Rgb(0xFDFEFE)),
             {0.0f, height / 2.0f - 0.25f, 0.0f}, {0.18f, height + 0.02f, Constants::BANKROLL_WIDTH});
     look->SetActive(tier == 0);
@@ -314,7 +400,7 @@ Node* BuildBankroll(Scene& scene, Node* parent) {
   }
   bundle->Red = scene.CreateNode("Red", bundle->MeshHolder);
   AddMesh(scene, bundle->Red, "Stack", PrimitiveMesh::Box, PlainMaterial("BundleRed", Rgb(0xE74C3C)), glm::vec3(0.0f),
-          {1.3f, 0.3f, Constants::BANKROLL_WIDTH * 0.95f});
+          {BUNDLE_ACROSS * 0.95f, 0.3f, Constants::BANKROLL_WIDTH * 0.95f});
   bundle->Red->SetActive(false);
   bundle->Colors.assign(BUNDLE_COLOURS.begin(), BUNDLE_COLOURS.end());
   bundle->Colors.back() = Rgb(0xE74C3C);
@@ -426,7 +512,14 @@ float MachineTemplates::ColumnX(int order) {
 std::vector<MachineMesh> MachineTemplates::MachineLooks() {
   using P = PrimitiveMesh;
   return {
-      {"Classic Press", P::Box, {1.0f, 1.0f, 1.0f}, Rgb(0x5D6D7E), 0.1f, P::Box, {1.0f, 1.0f, 1.0f}, Rgb(0x2C3E50)},
+      {"Classic Press",
+       P::RoundedBox,
+       {1.0f, 1.0f, 1.0f},
+       Rgb(0x2E86C1),
+       0.2f,
+       P::Box,
+       {1.0f, 1.0f, 1.0f},
+       Rgb(0xF4D03F)},
       {"Mint Roller",
        P::RoundedBox,
        {1.0f, 1.1f, 1.0f},
@@ -562,8 +655,16 @@ MachineTemplates::PlayerParts MachineTemplates::BuildPlayerParts(engine::Scene& 
   collectorNode->SetLocalPosition({0.0f, 0.0f, COLLECTOR_Z});
   parts.Collector = collectorNode->AddComponent<::Collector>();
   AddTrigger(collectorNode, {0.0f, 0.4f, 0.0f}, {4.0f * Machine::LEVEL_END_PRINT_BAND, 0.9f, 1.0f});
-  AddMesh(scene, collectorNode, "Mouth", PrimitiveMesh::Cylinder, PipeMaterial(0), {0.0f, 0.5f, 0.0f},
-          {1.4f, 0.5f, 1.4f});
+  // The pipe's mouth: a funnel over the track with a rim, and the riser that
+  // climbs from it to the pipe overhead.
+  AddMesh(scene, collectorNode, "Mouth", PrimitiveMesh::Cone, PipeMaterial(0), {0.0f, 0.45f, 0.0f},
+          {1.6f, 0.7f, 1.6f})
+      ->GetNode()
+      ->SetLocalEulerAngles({180.0f, 0.0f, 0.0f});  // wide end up
+  AddMesh(scene, collectorNode, "Rim", PrimitiveMesh::Cylinder, PlainMaterial("PipeRim", Rgb(0x2C3E50)),
+          {0.0f, 0.12f, 0.0f}, {1.7f, 0.1f, 1.7f});
+  MeshRenderer* riser = AddMesh(scene, collectorNode, "Riser", PrimitiveMesh::Cylinder, PipeMaterial(0),
+                                {0.0f, 1.55f, 0.0f}, {0.45f, 1.7f, 0.45f});
 
   // The pipe rig: a root the runner drags along, 4 behind it and out on the left.
   Node* pipe = scene.CreateNode("Pipe");
@@ -601,7 +702,16 @@ MachineTemplates::PlayerParts MachineTemplates::BuildPlayerParts(engine::Scene& 
   parts.Collector->Fourth = fourth;
 
   parts.PipeObject = pipe->AddComponent<::PipeObject>();
-  parts.PipeObject->MeshRenderers = {shortMesh, longMesh, collectorNode->Find("Mouth")->GetComponent<MeshRenderer>()};
+  // Elbows where the pipe turns, and flanges along it, in the pipe's material.
+  MeshRenderer* elbowHigh =
+      AddMesh(scene, second, "Elbow", PrimitiveMesh::Sphere, PipeMaterial(0), glm::vec3(0.0f), glm::vec3(0.62f));
+  MeshRenderer* elbowFront =
+      AddMesh(scene, third, "Elbow", PrimitiveMesh::Sphere, PipeMaterial(0), glm::vec3(0.0f), glm::vec3(0.62f));
+  AddMesh(scene, collectorNode, "Flange", PrimitiveMesh::Cylinder, PlainMaterial("PipeRim", Rgb(0x2C3E50)),
+          {0.0f, 0.9f, 0.0f}, {0.62f, 0.1f, 0.62f})
+      ->CastShadows = false;
+  parts.PipeObject->MeshRenderers = {shortMesh, longMesh, collectorNode->Find("Mouth")->GetComponent<MeshRenderer>(),
+                                     riser, elbowHigh, elbowFront};
   for (int level = 0; level < PIPE_LEVEL_COUNT; ++level)
     parts.PipeObject->DefaultPipeHeaders.push_back(BuildPipeHead(scene, collectorNode, level));
   parts.PipeObject->PipeHeaders = parts.PipeObject->DefaultPipeHeaders;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/LAYERS.h"
+#include "core/pool/BestParticle.h"
 #include "machine/BankrollObject.h"
 #include "minigame/Chest.h"
 #include "minigame/CrossBow.h"
@@ -16,6 +17,7 @@
 #include "minigame/TargetPlaceObject.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -39,6 +41,7 @@ constexpr float MONEY_GUN_REACH = 5.5f;  // the gun's sideways limit
 constexpr float SILO_X = -6.2f;
 constexpr float CHEST_X = 6.2f;
 constexpr float SIDE_Z = 0.5f;
+constexpr float SIGN_SHIFT = 1.6f;  // the silo's sign leans over the track, so it stays in view
 constexpr float BUNDLE_STEP = 1.56f;  // the bundles' places across the track
 
 const engine::Material& ChestMaterial(int level) {
@@ -52,6 +55,26 @@ const engine::Material& ChestMaterial(int level) {
 
 const engine::Material& SiloRing() {
   static const engine::Material m("SiloRing", {0.2f, 0.85f, 0.35f, 1.0f});
+  return m;
+}
+
+const engine::Material& SiloTrim() {
+  static const engine::Material m("SiloTrim", {0.36f, 0.4f, 0.46f, 1.0f});
+  return m;
+}
+
+const engine::Material& SiloSign() {
+  static const engine::Material m("SiloSign", {0.1f, 0.13f, 0.22f, 1.0f});
+  return m;
+}
+
+const engine::Material& GunTrim() {
+  static const engine::Material m("GunTrim", {0.15f, 0.17f, 0.2f, 1.0f});
+  return m;
+}
+
+const engine::Material& GunCash() {
+  static const engine::Material m("GunCash", {0.45f, 0.85f, 0.35f, 1.0f});
   return m;
 }
 
@@ -152,6 +175,16 @@ Node* BuildMoneyGun(Scene& scene, Node* parent) {
         ->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     LevelLooks::AddShape(scene, look, "Body", PrimitiveMesh::RoundedBox, GunLook(level - 1), {0.0f, -0.2f, -0.4f},
                          {girth * 1.8f, girth * 1.2f, 0.8f});
+    // A muzzle ring, the money drum on top and the grip: it reads as a gun.
+    LevelLooks::AddShape(scene, look, "Muzzle", PrimitiveMesh::Cylinder, GunTrim(),
+                         {0.0f, 0.0f, 0.6f + 0.025f * static_cast<float>(level)}, {girth * 1.35f, 0.14f, girth * 1.35f})
+        ->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    LevelLooks::AddShape(scene, look, "Drum", PrimitiveMesh::Cylinder, GunCash(), {0.0f, girth * 0.55f, -0.45f},
+                         {girth * 1.3f, 0.34f, girth * 1.3f})
+        ->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    LevelLooks::AddShape(scene, look, "Grip", PrimitiveMesh::RoundedBox, GunTrim(), {0.0f, -0.2f - girth * 0.9f, -0.6f},
+                         {girth * 0.6f, girth * 1.2f, 0.3f})
+        ->SetLocalEulerAngles({-15.0f, 0.0f, 0.0f});
     look->SetActive(level == 1);
     gun->Meshes.push_back(look);
     // Rest and play poses of the look: the play pose is taken 2.5 back along the track.
@@ -198,6 +231,7 @@ Node* BuildMilestone(Scene& scene, Node* parent, const std::vector<std::vector<b
   LevelLooks::AddShape(scene, node, "Line", PrimitiveMesh::Box, LevelLooks::MilestoneLine(), {0.0f, 0.02f, 0.0f},
                        {2.0f * LevelGeometry::TRACK_HALF_WIDTH, 0.03f, 0.3f});
 
+  // The tank; Furnish dresses it as a silo.
   Node* silo = Child(scene, node, "Silo", {SILO_X, 0.0f, SIDE_Z});
   LevelLooks::AddShape(scene, silo, "Tank", PrimitiveMesh::Cylinder, LevelLooks::Silo(), {0.0f, 2.5f, 0.0f},
                        {2.4f, 5.0f, 2.4f});
@@ -247,7 +281,33 @@ Node* BuildMilestone(Scene& scene, Node* parent, const std::vector<std::vector<b
   return node;
 }
 
+// The burst of a best result: gold sparks thrown up over the stacking area. It
+// plays by itself when its node becomes active (the pool's spawn).
+Node* BuildBestParticle(Scene& scene, Node* parent) {
+  Node* root = scene.CreateNode("BestParticle", parent);
+  auto* ps = root->AddComponent<engine::ParticleSystem>();
+  ps->Duration = 1.5f;
+  ps->Looping = false;
+  ps->PlayOnAwake = true;
+  ps->RateOverTime = 0.0f;
+  ps->Bursts = {{0.0f, 40}};
+  ps->MaxParticles = 40;
+  ps->StartLifetime = engine::ParticleRange(0.8f, 1.3f);
+  ps->StartSpeed = engine::ParticleRange(4.0f, 7.0f);
+  ps->StartSize = engine::ParticleRange(0.15f, 0.3f);
+  ps->Gravity = 1.2f;
+  ps->Shape.Type = engine::ParticleShapeType::Cone;
+  ps->Shape.Angle = 30.0f;
+  ps->Shape.Radius = 1.0f;
+  ps->StartColor = {1.0f, 0.82f, 0.2f, 1.0f};
+  ps->SetMesh(PrimitiveMesh::Box, &LevelLooks::Chest());
+  root->AddComponent<BestParticle>();
+  return root;
+}
+
 }  // namespace
+
+engine::Template MilestoneTemplates::MakeBestParticle() { return {"BestParticle", BuildBestParticle}; }
 
 int MilestoneTemplates::StacksPerShot(int level) { return (std::max(level, 1) + 1) / 2; }
 
@@ -264,6 +324,23 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
   if (!milestone.Silo) {
     Node* siloNode = node->Find("Silo");
     if (!siloNode) siloNode = Child(scene, node, "Silo", {SILO_X, 0.0f, SIDE_Z});
+    // A tank on a plinth under a dome, a ladder up its side and the money sign
+    // over it; the level rings below fill it from the bottom.
+    if (!siloNode->Find("Dome")) {
+      LevelLooks::AddShape(scene, siloNode, "Plinth", PrimitiveMesh::Cylinder, SiloTrim(), {0.0f, 0.12f, 0.0f},
+                           {2.9f, 0.24f, 2.9f});
+      LevelLooks::AddShape(scene, siloNode, "Dome", PrimitiveMesh::Sphere, LevelLooks::Silo(), {0.0f, 5.0f, 0.0f},
+                           {2.4f, 1.3f, 2.4f});
+      LevelLooks::AddShape(scene, siloNode, "Cap", PrimitiveMesh::Cylinder, SiloTrim(), {0.0f, 5.7f, 0.0f},
+                           {0.7f, 0.25f, 0.7f});
+      LevelLooks::AddShape(scene, siloNode, "Ladder", PrimitiveMesh::Box, SiloTrim(), {1.28f, 2.6f, -0.3f},
+                           {0.08f, 5.0f, 0.5f});
+      Node* sign = Child(scene, siloNode, "Sign", {SIGN_SHIFT, 7.1f, -0.6f});
+      LevelLooks::AddShape(scene, sign, "Board", PrimitiveMesh::RoundedBox, SiloSign(), glm::vec3(0.0f),
+                           {5.8f, 1.9f, 0.12f});
+      LevelLooks::AddShape(scene, siloNode, "SignPost", PrimitiveMesh::Cylinder, SiloTrim(), {SIGN_SHIFT, 6.0f, -0.6f},
+                           {0.15f, 0.8f, 0.15f});
+    }
     auto* silo = siloNode->AddComponent<Silo>();
     for (int i = 0; i < SILO_LEVEL_COUNT; ++i) {
       Node* ring =
@@ -297,19 +374,34 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
     milestone.Chest = chest;
   }
 
-  // Labels above the silo and over the area.
-  const glm::vec3 silo{SILO_X, 0.0f, SIDE_Z};
-  if (!milestone.DisplayText)
-    milestone.DisplayText = Label(scene, node, "DisplayText", silo + glm::vec3(0, 6.4f, 0), 0.6f);
-  if (!milestone.BarText) milestone.BarText = Label(scene, node, "BarText", silo + glm::vec3(0, 5.7f, 0), 0.35f);
-  if (!milestone.LeftStarText)
-    milestone.LeftStarText = Label(scene, node, "LeftStarText", silo + glm::vec3(-1.6f, 5.7f, 0), 0.4f);
-  if (!milestone.RightStarText)
-    milestone.RightStarText = Label(scene, node, "RightStarText", silo + glm::vec3(1.6f, 5.7f, 0), 0.4f);
+  // The silo's labels are printed on its sign, one line each: the money, then
+  // the level bar's text between the current and the next level.
+  const glm::vec3 sign{SILO_X + SIGN_SHIFT, 7.1f, SIDE_Z - 0.6f - 0.08f};
+  auto signLabel = [&](const char* name, const glm::vec3& at, float size) {
+    engine::WorldText* label = Label(scene, node, name, sign + at, size);
+    label->FaceCamera = false;
+    return label;
+  };
+  if (!milestone.DisplayText) milestone.DisplayText = signLabel("DisplayText", {0.0f, 0.4f, 0.0f}, 0.55f);
+  if (!milestone.BarText) milestone.BarText = signLabel("BarText", {0.0f, -0.45f, 0.0f}, 0.3f);
+  if (!milestone.LeftStarText) milestone.LeftStarText = signLabel("LeftStarText", {-2.3f, -0.45f, 0.0f}, 0.36f);
+  if (!milestone.RightStarText) milestone.RightStarText = signLabel("RightStarText", {2.3f, -0.45f, 0.0f}, 0.36f);
   if (!milestone.BarImage) milestone.BarImage = FillImage(scene, node, "BarImage");
-  if (!milestone.RatioText) milestone.RatioText = Label(scene, node, "RatioText", {0.0f, 3.0f, AREA_START}, 0.5f);
-  if (!milestone.CoinCountText)
-    milestone.CoinCountText = Label(scene, node, "CoinCountText", {0.0f, 3.7f, AREA_START}, 0.5f);
+  // The stacking area's fill and money on a sign over its start, one line each.
+  const glm::vec3 areaSign{0.0f, 5.0f, MilestoneTemplates::AREA_START};
+  if (!node->Find("AreaSign")) {
+    Node* board = Child(scene, node, "AreaSign", areaSign + glm::vec3(0.0f, 0.0f, 0.1f));
+    LevelLooks::AddShape(scene, board, "Board", PrimitiveMesh::RoundedBox, SiloSign(), glm::vec3(0.0f),
+                         {3.6f, 1.8f, 0.12f});
+  }
+  if (!milestone.RatioText) {
+    milestone.RatioText = Label(scene, node, "RatioText", areaSign + glm::vec3(0.0f, -0.4f, 0.0f), 0.45f);
+    milestone.RatioText->FaceCamera = false;
+  }
+  if (!milestone.CoinCountText) {
+    milestone.CoinCountText = Label(scene, node, "CoinCountText", areaSign + glm::vec3(0.0f, 0.4f, 0.0f), 0.5f);
+    milestone.CoinCountText->FaceCamera = false;
+  }
   if (!milestone.RatioBar) milestone.RatioBar = FillImage(scene, node, "RatioBar");
 
   if (!milestone.MiniGameDisplay) {
@@ -357,7 +449,8 @@ void MilestoneTemplates::Furnish(Scene& scene, Milestone& milestone) {
     }
     const float half = AREA_CELL * 0.5f;
     Node* floor = Child(scene, node, "AreaFloor", {(low.x + high.x) * 0.5f, 0.0f, (low.z + high.z) * 0.5f});
-    AddVolume(floor, {high.x - low.x + 2.0f * half, 0.4f, high.z - low.z + 2.0f * half}, {0.0f, -0.2f, 0.0f},
+    // Its top a little above the road's, so a bundle over both comes down on the area.
+    AddVolume(floor, {high.x - low.x + 2.0f * half, 0.4f, high.z - low.z + 2.0f * half}, {0.0f, -0.18f, 0.0f},
               LAYERS::PLATFORM, false);
   }
 

@@ -40,6 +40,9 @@ class MilestoneTemplates {
   // landing points per level.
   static engine::Template MakeMoneyGun();
 
+  // The pooled burst of a best result (a BestParticle).
+  static engine::Template MakeBestParticle();
+
   // A whole milestone; areas lists the stacking-area cells row by row (rows go
   // along the track), true for an open cell.
   static engine::Template MakeMilestone(std::vector<std::vector<bool>> areas);

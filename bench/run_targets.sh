@@ -1,0 +1,28 @@
+#!/bin/bash
+# Runs the performance targets' benchmarks and a seeded 30-level autoplay for one
+# or more Release build folders, one after the other, so before/after figures
+# come from one run on the same machine load:
+#   bench/run_targets.sh build/release [/path/to/other/build/release ...]
+set -euo pipefail
+FILTER_MACHINE='BM_FrameOverRestingBanknotes|BM_FrameWithAStamp|BM_StampLargestMachineOverTheField/12'
+FILTER_GAME='BM_GameStartUpToFirstInteractiveFrame|BM_GameSteadyStateFrame|BM_GameWorstCaseFrame|BM_GameFsyncsPerLevel'
+for build in "$@"; do
+  echo "=== $build"
+  "$build/bench/bench_machine" --benchmark_filter="$FILTER_MACHINE" --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|_mean' | grep -v _mean
+  "$build/bench/bench_game" --benchmark_filter="$FILTER_GAME" 2>/dev/null | grep -E '^BM_'
+  data=$(mktemp -d)
+  report="$data/report.json"
+  /usr/bin/time -f '%U %S' -o "$data/time" "$build/cashpress" --headless --autoplay --levels 30 --seed 1 \
+    --data-dir "$data" --report "$report" --log-level warn >/dev/null 2>&1
+  python3 - "$report" "$data/time" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+user, system = map(float, open(sys.argv[2]).read().split()[-2:])
+cpu = user + system
+print(f"autoplay 30 levels: {r['simulated_seconds']:.1f} s of game in {cpu:.2f} s CPU (user+sys) = {r['simulated_seconds']/cpu:.0f}x; "
+      f"wall {r['wall_seconds']:.2f} s; levels {r['levels_completed']} coins {r['coins']} level_number {r['level_number']} "
+      f"startup_frame_max_ms {r.get('startup_frame_max_ms', 'n/a')}")
+PY
+  rm -rf "$data"
+done
