@@ -322,7 +322,8 @@ bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel&
     // come (none ready yet, or it broke off). The zone it stopped in still holds,
     // so try again once one has had time to load; after a few tries take the
     // plain reward rather than wait at this panel for good.
-    if (mClaimTries >= MAX_CLAIM_TRIES) return noThanks && PressNode(ui, noThanks);
+    if (mClaimTries >= MAX_CLAIM_TRIES && noThanks) return PressNode(ui, noThanks);
+    // Without No Thanks, Claim is the only way on: keep trying it now and then.
     if (mPanelSeconds - mClaimPressedAt < CLAIM_RETRY_SECONDS) return false;
     return PressClaim(ui, claimButton);
   }

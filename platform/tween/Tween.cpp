@@ -102,7 +102,7 @@ Tween& Tween::SetAutoKill(bool autoKill) {
 }
 
 Tween& Tween::SetTarget(const void* target) {
-  if (auto* r = (mManager ? mManager->Find(mIndex, mGeneration) : nullptr)) r->Target = target;
+  if (auto* r = (mManager ? mManager->Find(mIndex, mGeneration) : nullptr)) mManager->Retarget(*r, target);
   return *this;
 }
 

@@ -250,6 +250,7 @@ Tween TweenManager::CreateNode(Kind kind, Node* node, const glm::vec4& to, float
   Record& r = R(i);
   r.NodeTarget = node;
   r.Target = node;
+  ++mTargetCounts[BucketOf(node)];
   r.End = to;
   r.Duration = std::max(0.0f, duration);
   r.Axes = axes;
@@ -265,6 +266,7 @@ Tween TweenManager::CreateValue(int dim, const glm::vec4& to, float duration, co
   r.End = to;
   r.Duration = std::max(0.0f, duration);
   r.Target = target;
+  if (target) ++mTargetCounts[BucketOf(target)];
   H(i).Get = std::move(get);
   H(i).Set = std::move(set);
   return Handle(i);
@@ -789,6 +791,7 @@ void TweenManager::KillIndex(std::uint32_t i) {
   if (!r.Alive) return;
   Busy busy(*this);
   r.Alive = false;
+  if (r.Target) --mTargetCounts[BucketOf(r.Target)];
   ++r.Generation;  // every handle goes inert now; the record is recycled later
   r.Playing = false;
   if (!r.Nested) --mTopLevelCount;
@@ -930,7 +933,7 @@ bool TweenManager::AddToSequence(std::uint32_t seq, std::uint32_t generation, fl
 // --- by target ------------------------------------------------------------------
 
 int TweenManager::Kill(const void* target, bool complete) {
-  if (!target) return 0;
+  if (!target || mTargetCounts[BucketOf(target)] == 0) return 0;
   Busy busy(*this);
   const std::uint32_t start = mSerial;
   int killed = 0;
@@ -962,7 +965,7 @@ int TweenManager::KillAll(bool complete) {
 }
 
 bool TweenManager::IsTweening(const void* target) const {
-  if (!target) return false;
+  if (!target || mTargetCounts[BucketOf(target)] == 0) return false;
   for (std::uint32_t i = 0; i < mHighWater; ++i) {
     const Record& r = R(i);
     if (!r.Alive || r.Target != target) continue;

@@ -48,6 +48,7 @@
 // recycled only after the outermost running update or call has returned.
 // Steady state allocates nothing: not per frame, not per created tween once the
 // pool has grown to the peak number of live tweens (Reserve() can pre-grow it).
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -292,6 +293,12 @@ class TweenManager : public SceneSystem {
   Item& I(std::uint32_t i) { return mItemBlocks[i / BLOCK][i % BLOCK]; }
   bool Alive(std::uint32_t i, std::uint32_t generation) const;
   Record* Find(std::uint32_t i, std::uint32_t generation);
+  // Changes a live record's target, keeping the per-target counts.
+  void Retarget(Record& r, const void* target) {
+    if (r.Target) --mTargetCounts[BucketOf(r.Target)];
+    r.Target = target;
+    if (target) ++mTargetCounts[BucketOf(target)];
+  }
   const Record* Find(std::uint32_t i, std::uint32_t generation) const;
   std::uint32_t RootOf(std::uint32_t i) const;
 
@@ -347,6 +354,15 @@ class TweenManager : public SceneSystem {
   std::uint32_t mTail = NONE;
   std::size_t mTopLevelCount = 0;
   std::size_t mNodeTweenCount = 0;  // live tweens with a node target (sweep only when > 0)
+  // Live tweens per hash of their target: Kill(target) and IsTweening skip the
+  // scan when the target's bucket is empty, as for a banknote going back to the
+  // pool with nothing tweening it.
+  static constexpr std::size_t TARGET_BUCKETS = 4096;
+  std::array<std::uint32_t, TARGET_BUCKETS> mTargetCounts{};
+  static std::size_t BucketOf(const void* target) {
+    const auto v = reinterpret_cast<std::uintptr_t>(target);
+    return static_cast<std::size_t>((v >> 4) ^ (v >> 16)) & (TARGET_BUCKETS - 1);
+  }
   int mDepth = 0;
   bool mTicking = false;
 };

@@ -211,3 +211,9 @@ TEST(Screens, TheMachinesMoneyDisplayReadsInTheRunPicture) {
   EXPECT_GT(bottom, area / 25) << "digit pixels in the lower rows";
   EXPECT_GT(count(plate, 0.12f, 0.0f, 1.0f), area / 10) << "the plate behind the digits";
 }
+
+TEST(Screens, TheLayoutCheckNeedsTheWindow) {
+  const auto r = visual::RunBinary("--headless --check-layout --seconds 0.2 --data-dir " + visual::TempDir("nolayout"));
+  EXPECT_EQ(r.Status, 2) << r.Output;
+  EXPECT_NE(r.Output.find("--check-layout needs the window"), std::string::npos) << r.Output;
+}
