@@ -184,6 +184,7 @@ void Autopilot::Step(GameSession& session) {
     return;
   }
   if (mFingerDown) LiftFinger(ui);
+  if (mPanelSeconds < MenuHoldSeconds) return;
   if (mCooldownFrames > 0) {
     --mCooldownFrames;
     return;

@@ -39,6 +39,10 @@ class Autopilot {
   void Step(GameSession& session);
 
   PlayerKind Kind() const { return mKind; }
+  // Seconds the pilot leaves a new menu or panel alone before it acts, so a
+  // screen can be seen (and pictured) once it has opened; 0 acts at once.
+  float MenuHoldSeconds = 0.0f;
+
   int Presses() const { return mPresses; }
   // What the screen shows, in a word: "main_menu", "run", "milestone",
   // "level_end" or the name of the topmost panel of the chain ("Finish", ...).

@@ -209,6 +209,11 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
   GameSession session(opts);
   engine::PointerInput pointers;
   Autopilot pilot(cl.Seed, ParsePlayerKind(cl.Player).value_or(PlayerKind::Skilled));
+  // Stage pictures show a screen once it has opened, not its first faded frame.
+  constexpr double STAGE_SETTLE_SECONDS = 0.6;
+  if (stageShots) pilot.MenuHoldSeconds = 0.9f;
+  std::string pendingStage;
+  double pendingSince = 0.0;
   std::string shotStage;
   int stageShotCount = 0;
   double finishedAt = -1.0;
@@ -329,8 +334,13 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
         worstAt = session.SimulatedSeconds();
       }
     }
-    if (stageShots && pilot.Stage() != shotStage && !pilot.Stage().empty()) {
-      shotStage = pilot.Stage();
+    if (stageShots && pilot.Stage() != pendingStage) {
+      pendingStage = pilot.Stage();
+      pendingSince = session.SimulatedSeconds();
+    }
+    if (stageShots && pendingStage != shotStage && !pendingStage.empty() &&
+        session.SimulatedSeconds() - pendingSince >= STAGE_SETTLE_SECONDS) {
+      shotStage = pendingStage;
       const std::filesystem::path path =
           std::filesystem::path(cl.ScreenshotDir) / fmt::format("stage_{:02}_{}.png", ++stageShotCount, shotStage);
       if (SaveFrame(renderer, path.string(), pixels)) spdlog::info("stage screenshot saved to {}", path.string());
