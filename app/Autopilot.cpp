@@ -314,7 +314,7 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
   // A full-screen advertisement that waits for its viewer: close it once it
   // offers its close button.
   FindAdNodes(ui);
-  const engine::Node* closes[] = {mCache.RewardedClose, mCache.InterstitialClose};
+  engine::Node* const closes[] = {mCache.RewardedClose, mCache.InterstitialClose};
   for (int which : {REWARDED_CLOSE, INTERSTITIAL_CLOSE}) {
     const std::string& path = AdPath(which);
     if (!AdVisible(closes[which])) continue;
@@ -324,7 +324,7 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
       const auto* bar = fill ? fill->GetComponent<engine::Image>() : nullptr;
       if (bar && bar->FillAmount() < 1.0f) return false;
     }
-    if (Press(ui, path)) return true;
+    if (PressFound(ui, closes[which], path)) return true;
   }
   // While a full-screen advertisement plays, nothing under it can be pressed.
   if (AdVisible(mCache.Rewarded) || AdVisible(mCache.Interstitial))

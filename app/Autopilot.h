@@ -103,8 +103,8 @@ class Autopilot {
     std::int64_t Frame = 0;
     // The overlay's canvas is made once per scene when the ad network starts.
     bool AdsFound = false;
-    const engine::Node* RewardedClose = nullptr;
-    const engine::Node* InterstitialClose = nullptr;
+    engine::Node* RewardedClose = nullptr;
+    engine::Node* InterstitialClose = nullptr;
     const engine::Node* Rewarded = nullptr;
     const engine::Node* Interstitial = nullptr;
     const engine::Node* RewardedFill = nullptr;
