@@ -19,7 +19,10 @@
 #include "minigame/MoneyGun.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIEventSystem.h"
 #include "progression/IncrementalManager.h"
@@ -85,6 +88,20 @@ std::string PathOf(const engine::Node* node) {
   return path;
 }
 
+// Whether path is still the path of node (PathOf without building it).
+bool HasPath(const engine::Node* node, std::string_view path) {
+  for (const engine::Node* n = node; n && n->Parent(); n = n->Parent()) {
+    const std::string& name = n->Name();
+    if (path.size() < name.size() || path.substr(path.size() - name.size()) != name) return false;
+    path.remove_suffix(name.size());
+    if (n->Parent()->Parent()) {
+      if (path.empty() || path.back() != '/') return false;
+      path.remove_suffix(1);
+    }
+  }
+  return path.empty();
+}
+
 int Coins(const GameManager& gm) { return gm.PlayerManager ? gm.PlayerManager->GetTotalCoinCount() : 0; }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -115,12 +132,22 @@ bool Pressable(const CustomButton* button) {
   return s && s->Interactable;
 }
 
+// The overlay's paths, as the ad network names them.
+const std::string& AdPath(int which) {
+  static const std::string PATHS[] = {
+      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED + "/ButtonClose",
+      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::INTERSTITIAL + "/ButtonClose",
+      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED,
+      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::INTERSTITIAL,
+      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED + "/Progress/Fill"};
+  return PATHS[which];
+}
+enum AdPathIndex { REWARDED_CLOSE, INTERSTITIAL_CLOSE, REWARDED, INTERSTITIAL, REWARDED_FILL };
+
 template <typename T>
-T* PanelAs(const GameManager& gm, Panels id) {
-  if (!gm.UIManager) return nullptr;
-  const auto i = static_cast<std::size_t>(id);
-  const std::vector<UIPanel*>& panels = gm.UIManager->UIPanels;
-  return i < panels.size() ? dynamic_cast<T*>(panels[i]) : nullptr;
+const void* TypeTag() {
+  static const char tag = 0;
+  return &tag;
 }
 
 // Panels that are not a step of the chain between runs.
@@ -145,8 +172,27 @@ bool Autopilot::Press(engine::UIEventSystem& ui, const std::string& path) {
   return true;
 }
 
+bool Autopilot::PressFound(engine::UIEventSystem& ui, engine::Node* node, const std::string& path) {
+  const engine::UIClickResult r = ui.Click(node);
+  if (!r.Ok()) return false;
+  ++mPresses;
+  mPressLog.push_back(path);
+  mCooldownFrames = COOLDOWN_FRAMES;
+  spdlog::info("Autopilot : pressed {}", path);
+  return true;
+}
+
 bool Autopilot::PressNode(engine::UIEventSystem& ui, const engine::Node* node) {
-  return node && Press(ui, PathOf(node));
+  if (!node) return false;
+  for (const PressTarget& t : mTargets)
+    if (t.Node == node && HasPath(node, t.Path)) return PressFound(ui, t.Node, t.Path);
+  std::string path = PathOf(node);
+  engine::Node* found = ui.Find(path);
+  // A path that finds another node (a namesake first in the tree) is pressed by path every time.
+  if (found != node) return Press(ui, path);
+  std::erase_if(mTargets, [&](const PressTarget& t) { return t.Node == node; });
+  mTargets.push_back({found, std::move(path)});
+  return PressFound(ui, mTargets.back().Node, mTargets.back().Path);
 }
 
 void Autopilot::Step(GameSession& session) {
@@ -161,6 +207,7 @@ void Autopilot::Step(GameSession& session) {
     ~StepEnd() { Flag = false; }
   } stepEnd{mInStep};
   auto& ui = scene->GetSystem<engine::UIEventSystem>();
+  RefreshCache(*scene, *gm);
   Player* player = gm->PlayerManager ? gm->PlayerManager->CurrentPlayer : nullptr;
   mPreviousStage.assign(mStage);
   UpdateStage(*gm, player);
@@ -193,6 +240,51 @@ void Autopilot::Step(GameSession& session) {
   if (!DriveMenus(ui, *gm) && mCooldownFrames == 0) mCooldownFrames = IDLE_FRAMES;
 }
 
+void Autopilot::RefreshCache(engine::Scene& scene, GameManager& gm) {
+  const std::int64_t frame = scene.GetTime().FrameCount;
+  // Another scene (a reload may put it where the old one was: its frames start again).
+  if (mCache.Scene != &scene || mCache.Game != &gm || frame < mCache.Frame) {
+    mCache = Cache{};
+    mTargets.clear();
+    mCache.Scene = &scene;
+    mCache.Game = &gm;
+  }
+  mCache.Frame = frame;
+}
+
+void Autopilot::FindAdNodes(engine::UIEventSystem& ui) {
+  if (mCache.AdsFound) return;
+  mCache.RewardedClose = ui.Find(AdPath(REWARDED_CLOSE));
+  mCache.InterstitialClose = ui.Find(AdPath(INTERSTITIAL_CLOSE));
+  mCache.Rewarded = ui.Find(AdPath(REWARDED));
+  mCache.Interstitial = ui.Find(AdPath(INTERSTITIAL));
+  mCache.RewardedFill = ui.Find(AdPath(REWARDED_FILL));
+  mCache.AdsFound = mCache.RewardedClose && mCache.InterstitialClose && mCache.Rewarded && mCache.Interstitial &&
+                    mCache.RewardedFill;
+}
+
+bool Autopilot::AdVisible(const engine::Node* node) {
+  // What UIEventSystem::IsVisible checks once it has found the node by path.
+  if (!node || !node->ActiveInHierarchy()) return false;
+  const auto* canvas = node->GetComponentInParent<engine::Canvas>();
+  if (!canvas || !canvas->Enabled()) return false;
+  if (!(engine::UIGroup::Effective(node).Alpha > 0.0f)) return false;
+  return !engine::RectTransform::ResolveNode(*node).Degenerate();
+}
+
+template <typename T>
+T* Autopilot::PanelAs(const GameManager& gm, Panels id) const {
+  if (!gm.UIManager) return nullptr;
+  const auto i = static_cast<std::size_t>(id);
+  const std::vector<UIPanel*>& panels = gm.UIManager->UIPanels;
+  if (i >= panels.size()) return nullptr;
+  UIPanel* raw = panels[i];
+  if (i >= static_cast<std::size_t>(Cache::PANELS)) return dynamic_cast<T*>(raw);
+  CachedPanel& c = mCache.Panels[i];
+  if (c.Raw != raw || c.Type != TypeTag<T>()) c = {raw, TypeTag<T>(), dynamic_cast<T*>(raw)};
+  return static_cast<T*>(c.Typed);
+}
+
 void Autopilot::SetStage(std::string_view stage) {
   if (mStage != stage) mStage.assign(stage.data(), stage.size());
 }
@@ -222,26 +314,22 @@ void Autopilot::UpdateStage(GameManager& gm, const Player* player) {
 bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
   // A full-screen advertisement that waits for its viewer: close it once it
   // offers its close button.
-  static const std::string CLOSE_AD[] = {
-      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED + "/ButtonClose",
-      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::INTERSTITIAL + "/ButtonClose"};
-  static const std::string REWARDED_PROGRESS =
-      std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED + "/Progress/Fill";
-  for (const std::string& path : CLOSE_AD) {
-    if (!ui.IsVisible(path)) continue;
+  FindAdNodes(ui);
+  engine::Node* const closes[] = {mCache.RewardedClose, mCache.InterstitialClose};
+  for (int which : {REWARDED_CLOSE, INTERSTITIAL_CLOSE}) {
+    const std::string& path = AdPath(which);
+    if (!AdVisible(closes[which])) continue;
     // A rewarded video is watched to its end: closing it early forfeits the reward.
-    if (&path == &CLOSE_AD[0]) {
-      const engine::Node* fill = ui.Find(REWARDED_PROGRESS);
+    if (which == REWARDED_CLOSE) {
+      const engine::Node* fill = mCache.RewardedFill;
       const auto* bar = fill ? fill->GetComponent<engine::Image>() : nullptr;
       if (bar && bar->FillAmount() < 1.0f) return false;
     }
-    if (Press(ui, path)) return true;
+    if (PressFound(ui, closes[which], path)) return true;
   }
   // While a full-screen advertisement plays, nothing under it can be pressed.
-  static const std::string FULL_SCREEN[] = {std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::REWARDED,
-                                            std::string(engine::AdOverlay::CANVAS) + "/" + engine::AdOverlay::INTERSTITIAL};
-  for (const std::string& path : FULL_SCREEN)
-    if (ui.IsVisible(path)) return false;
+  if (AdVisible(mCache.Rewarded) || AdVisible(mCache.Interstitial))
+    return false;
   if (!gm.UIManager) return false;
   const std::vector<UIPanel*>& panels = gm.UIManager->UIPanels;
 
@@ -280,7 +368,7 @@ bool Autopilot::DriveMenus(engine::UIEventSystem& ui, GameManager& gm) {
 }
 
 bool Autopilot::DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel) {
-  auto* finish = dynamic_cast<LevelFinishedPanel*>(&panel);
+  auto* finish = PanelAs<LevelFinishedPanel>(gm, Panels::Finish);
   ClaimMultiplierUI* claim = finish ? finish->ClaimMultiplierUI : nullptr;
   mControls.clear();
   Controls(panel.GetNode(), mControls);
@@ -354,7 +442,7 @@ bool Autopilot::PressClaim(engine::UIEventSystem& ui, const engine::Node* claimB
 }
 
 bool Autopilot::DriveLevelEndUpgrades(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel) {
-  auto* upgrades = dynamic_cast<LevelEndIncrementalPanel*>(&panel);
+  auto* upgrades = PanelAs<LevelEndIncrementalPanel>(gm, Panels::LevelEndIncrementalPanel);
   if (upgrades && mUpgradesThisVisit < MAX_UPGRADES_PER_VISIT) {
     const UpgradeChoice pick = mKind == PlayerKind::Skilled ? BestUpgrade(gm) : CheapestUpgrade(gm, true);
     const bool buy = pick.Button && pick.LevelEnd && pick.Price <= Coins(gm) &&
@@ -409,7 +497,9 @@ bool Autopilot::DriveMainMenu(engine::UIEventSystem& ui, GameManager& gm) {
       for (const BoosterButton* b : panel->BoosterButtonList)
         if (b && Pressable(b) && WantsBooster(gm, *b) && PressNode(ui, b->GetNode())) return true;
   }
-  if (Press(ui, PLAY)) {
+  if (!mCache.Play) mCache.Play = ui.Find(PLAY);
+  static const std::string PLAY_PATH = PLAY;
+  if (mCache.Play ? PressFound(ui, mCache.Play, PLAY_PATH) : Press(ui, PLAY_PATH)) {
     mUpgradesThisVisit = 0;
     mBoosterTried = false;
     return true;

@@ -23,9 +23,11 @@ class Player;
 class UIPanel;
 class BoosterButton;
 class Milestone;
+enum class Panels : int;
 namespace engine {
 class UIEventSystem;
 class Node;
+class Scene;
 }  // namespace engine
 
 class Autopilot {
@@ -60,6 +62,9 @@ class Autopilot {
   // pressed right now.
   bool Press(engine::UIEventSystem& ui, const std::string& path);
   bool PressNode(engine::UIEventSystem& ui, const engine::Node* node);
+  // A press of a node known to be what its path finds: the same as pressing by
+  // the path, without searching the whole UI for it.
+  bool PressFound(engine::UIEventSystem& ui, engine::Node* node, const std::string& path);
   // Buttons of the panels between runs; true when one was pressed.
   bool DriveMenus(engine::UIEventSystem& ui, GameManager& gm);
   bool DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel);
@@ -80,6 +85,44 @@ class Autopilot {
   void LiftFinger(engine::UIEventSystem& ui);
 
   void UpdateStage(GameManager& gm, const Player* player);
+
+  // What does not change while a game scene lives, looked up once: the
+  // advertisement overlay's nodes (by their paths) and the typed panels.
+  // Looking them up by path scans every component of the scene, and a frame
+  // between runs would otherwise do it several times.
+  void RefreshCache(engine::Scene& scene, GameManager& gm);
+  void FindAdNodes(engine::UIEventSystem& ui);
+  // Whether the overlay node cached for its path is visible.
+  static bool AdVisible(const engine::Node* node);
+  template <typename T>
+  T* PanelAs(const GameManager& gm, Panels id) const;
+  struct CachedPanel {
+    const UIPanel* Raw = nullptr;
+    const void* Type = nullptr;
+    void* Typed = nullptr;
+  };
+  struct Cache {
+    const engine::Scene* Scene = nullptr;
+    const GameManager* Game = nullptr;
+    std::int64_t Frame = 0;
+    // The overlay's canvas is made once per scene when the ad network starts.
+    bool AdsFound = false;
+    engine::Node* RewardedClose = nullptr;
+    engine::Node* InterstitialClose = nullptr;
+    const engine::Node* Rewarded = nullptr;
+    const engine::Node* Interstitial = nullptr;
+    const engine::Node* RewardedFill = nullptr;
+    engine::Node* Play = nullptr;
+    static constexpr int PANELS = 32;
+    mutable CachedPanel Panels[PANELS];
+  };
+  Cache mCache;
+  // Controls pressed before and the path that finds each (kept for the scene).
+  struct PressTarget {
+    engine::Node* Node = nullptr;
+    std::string Path;
+  };
+  std::vector<PressTarget> mTargets;
   void SetStage(std::string_view stage);
 
   // --- upgrade planning (skilled) ---
