@@ -34,6 +34,6 @@ target_link_libraries(cashpress_deps_headless INTERFACE
 target_compile_definitions(cashpress_deps_headless INTERFACE
   GLM_ENABLE_EXPERIMENTAL SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY)
 # The game catches exceptions (damaged files, the testers' test exception).
-# Coroutines hand over with tail calls (every browser with WebGL2 has them).
+# Coroutines hand over with tail calls (Chromium 112+, Firefox 121+, Safari 18.2+).
 target_compile_options(cashpress_deps_headless INTERFACE -fexceptions -mtail-call)
 target_link_options(cashpress_deps_headless INTERFACE -fexceptions -mtail-call)

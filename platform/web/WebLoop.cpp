@@ -42,7 +42,7 @@ constexpr double RESOLUTION_STEP = 0.75;
 constexpr int FRAMES_PER_MEASURE = 30;
 // An autoplayed page plays the fixed step in real time however slowly it draws,
 // stepping the game several times between two pictures (at most this many).
-constexpr int MAX_STEPS_PER_FRAME = 8;
+constexpr int MAX_STEPS_PER_FRAME = 60;
 // A panel chain that never returns to the main menu must not hold an autoplayed run.
 constexpr double MAX_PANEL_SECONDS = 120.0;
 
@@ -71,7 +71,7 @@ engine::UIEventSystem* UiOf(GameSession& session) {
 // with simulate_infinite_loop), so `cl` and `finish` stay valid too.
 struct WebGame {
   const CommandLine* Cl = nullptr;
-  const std::function<int(const GameSession&, double)>* Finish = nullptr;
+  const FinishWindowedRun* Finish = nullptr;
   SDL_Window* Window = nullptr;
   SDL_GLContext Context = nullptr;
   engine::FrameRenderer Renderer;
@@ -89,6 +89,8 @@ struct WebGame {
   double LastTime = 0.0;
   std::chrono::steady_clock::time_point WallStart;
   long long Frames = 0;
+  long long DrawCallSum = 0;
+  int DrawCallMax = 0;
   double ResolutionScale = 1.0;  // lowered on a device that cannot keep up
   int MeasuredFrames = 0;
   double MeasureStart = 0.0;
@@ -132,7 +134,12 @@ void Finish(WebGame& g) {
   if (g.Frames > 0 && wall > 0.0)
     std::cout << "cashpress: " << g.Frames << " frames drawn in " << wall << " s, " << (g.Frames / wall)
               << " frames per second" << std::endl;
-  (*g.Finish)(*g.Session, wall);
+  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+  fields["frames_drawn"] = g.Frames;
+  fields["window_fps"] = wall > 0.0 ? static_cast<double>(g.Frames) / wall : 0.0;
+  fields["draw_calls_mean"] = g.Frames > 0 ? static_cast<double>(g.DrawCallSum) / static_cast<double>(g.Frames) : 0.0;
+  fields["draw_calls_max"] = g.DrawCallMax;
+  (*g.Finish)(*g.Session, wall, fields);
   // What main does after the window closes: the saves reach the disk.
   engine::KeyValueStore::Instance().Save();
   engine::KeyValueStore::Instance().Close();
@@ -205,7 +212,8 @@ void Frame(void* arg) {
   // A device that cannot keep up draws fewer pixels rather than fewer frames.
   if (++g.MeasuredFrames == FRAMES_PER_MEASURE) {
     const double perFrame = (now - g.MeasureStart) / FRAMES_PER_MEASURE;
-    if (g.MeasureStart > 0.0 && perFrame > SLOW_FRAME_SECONDS && g.ResolutionScale > 0.3) {
+    const bool atFloor = g.Drawable.y <= g.CssSize.y;  // one pixel per point already
+    if (g.MeasureStart > 0.0 && perFrame > SLOW_FRAME_SECONDS && !atFloor) {
       g.ResolutionScale *= RESOLUTION_STEP;
       spdlog::info("WebLoop : {:.0f} ms a frame; drawing at {:.0f}% resolution", perFrame * 1000.0,
                    g.ResolutionScale * 100.0);
@@ -218,6 +226,8 @@ void Frame(void* arg) {
   g.Renderer.Render(session.ActiveScene(), drawable);
   g.Renderer.Present(drawable);
   ++g.Frames;
+  g.DrawCallSum += g.Renderer.Stats().DrawCalls;
+  g.DrawCallMax = std::max(g.DrawCallMax, g.Renderer.Stats().DrawCalls);
 
   const bool timeUp = g.SecondsLimit > 0.0 && session.SimulatedSeconds() + 1e-9 >= g.SecondsLimit;
   bool stop = timeUp;
@@ -232,8 +242,7 @@ void Frame(void* arg) {
 
 }  // namespace
 
-WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets,
-                            const std::function<int(const GameSession&, double wallSeconds)>& finish) {
+WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, const FinishWindowedRun& finish) {
   WindowedOutcome outcome;
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse stays a mouse
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // and a finger a finger

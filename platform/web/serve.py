@@ -65,8 +65,12 @@ def main():
     print(f"scripts/web: serving {args.dir} at http://{shown}:{port}/", flush=True)
     print(f"scripts/web: autoplay: http://{shown}:{port}/?autoplay=1&levels=2&seed=3", flush=True)
     if args.host in ("0.0.0.0", ""):
-        for a in lan_addresses():
+        found = lan_addresses()
+        for a in found:
             print(f"scripts/web: on a phone on the same network: http://{a}:{port}/", flush=True)
+        if not found:
+            print(f"scripts/web: on a phone on the same network: http://<this machine's address>:{port}/",
+                  flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
