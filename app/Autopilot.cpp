@@ -162,9 +162,8 @@ Autopilot::Autopilot(std::uint64_t seed, PlayerKind kind) : mKind(kind), mRandom
   mControls.reserve(64);
 }
 
-bool Autopilot::Press(engine::UIEventSystem& ui, const std::string& path) {
-  const engine::UIClickResult r = ui.Click(path);
-  if (!r.Ok()) return false;
+bool Autopilot::Pressed(const engine::UIClickResult& result, const std::string& path) {
+  if (!result.Ok()) return false;
   ++mPresses;
   mPressLog.push_back(path);
   mCooldownFrames = COOLDOWN_FRAMES;
@@ -172,14 +171,10 @@ bool Autopilot::Press(engine::UIEventSystem& ui, const std::string& path) {
   return true;
 }
 
+bool Autopilot::Press(engine::UIEventSystem& ui, const std::string& path) { return Pressed(ui.Click(path), path); }
+
 bool Autopilot::PressFound(engine::UIEventSystem& ui, engine::Node* node, const std::string& path) {
-  const engine::UIClickResult r = ui.Click(node);
-  if (!r.Ok()) return false;
-  ++mPresses;
-  mPressLog.push_back(path);
-  mCooldownFrames = COOLDOWN_FRAMES;
-  spdlog::info("Autopilot : pressed {}", path);
-  return true;
+  return Pressed(ui.Click(node), path);
 }
 
 bool Autopilot::PressNode(engine::UIEventSystem& ui, const engine::Node* node) {

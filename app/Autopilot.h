@@ -16,6 +16,7 @@
 #include "app/pilot/Players.h"
 #include "app/pilot/TrackReader.h"
 #include "platform/core/Random.h"
+#include "platform/ui/UIClickResult.h"
 
 class GameSession;
 class GameManager;
@@ -65,6 +66,8 @@ class Autopilot {
   // A press of a node known to be what its path finds: the same as pressing by
   // the path, without searching the whole UI for it.
   bool PressFound(engine::UIEventSystem& ui, engine::Node* node, const std::string& path);
+  // Counts and logs a press that went through; false when it did not.
+  bool Pressed(const engine::UIClickResult& result, const std::string& path);
   // Buttons of the panels between runs; true when one was pressed.
   bool DriveMenus(engine::UIEventSystem& ui, GameManager& gm);
   bool DriveFinish(engine::UIEventSystem& ui, GameManager& gm, UIPanel& panel);
