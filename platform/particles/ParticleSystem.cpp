@@ -92,6 +92,14 @@ void ParticleSystem::SetMesh(PrimitiveMesh mesh, const engine::Material* materia
   RenderMaterial = material;
 }
 
+void ParticleSystem::SetOneBurst(float duration, int count) {
+  Duration = duration;
+  Looping = false;
+  RateOverTime = 0.0f;
+  Bursts = {{0.0f, count}};
+  MaxParticles = count;
+}
+
 void ParticleSystem::Play(bool withChildren) {
   PlaySelf();
   if (!withChildren) return;

@@ -83,6 +83,9 @@ class ParticleSystem : public Component {
   const engine::Material* RenderMaterial = nullptr;
   // Draws every particle as this mesh with this material.
   void SetMesh(PrimitiveMesh mesh, const engine::Material* material);
+  // One burst of count particles when it plays, lasting duration seconds, and no
+  // steady emission: the shape of every one-shot effect (breaks, sparks, bursts).
+  void SetOneBurst(float duration, int count);
 
   // --- control ---
   // Starts playing from time 0; does nothing to an effect that is already playing.

@@ -112,12 +112,8 @@ Node* BuildGateLine(Scene& scene, Node* parent) {
 Node* BuildSecretDoorUnlock(Scene& scene, Node* parent) {
   Node* node = scene.CreateNode("SecretDoorUnlock", parent);
   auto* ps = node->AddComponent<engine::ParticleSystem>();
-  ps->Duration = 1.0f;
-  ps->Looping = false;
+  ps->SetOneBurst(1.0f, 24);
   ps->PlayOnAwake = false;
-  ps->RateOverTime = 0.0f;
-  ps->Bursts = {{0.0f, 24}};
-  ps->MaxParticles = 24;
   ps->StartLifetime = engine::ParticleRange(0.5f, 0.9f);
   ps->StartSpeed = engine::ParticleRange(2.0f, 4.0f);
   ps->StartSize = engine::ParticleRange(0.1f, 0.22f);

@@ -168,12 +168,8 @@ engine::Template CollectableTemplates::CollectParticle() {
             Node* node = scene.CreateNode("CollectParticleObject", parent);
             auto* ps = node->AddComponent<engine::ParticleSystem>();
             // A short burst of small copies of the pick-up, thrown up and out.
-            ps->Duration = 0.8f;
-            ps->Looping = false;
+            ps->SetOneBurst(0.8f, 12);
             ps->PlayOnAwake = false;
-            ps->RateOverTime = 0.0f;
-            ps->Bursts = {{0.0f, 12}};
-            ps->MaxParticles = 12;
             ps->StartLifetime = engine::ParticleRange(0.5f, 0.8f);
             ps->StartSpeed = engine::ParticleRange(2.5f, 5.0f);
             ps->StartSize = engine::ParticleRange(0.15f, 0.3f);

@@ -420,12 +420,8 @@ Node* BuildCoinPopup(Scene& scene, Node* parent) {
 }
 
 void SetUpBurst(engine::ParticleSystem& ps, float duration, int count) {
-  ps.Duration = duration;
-  ps.Looping = false;
+  ps.SetOneBurst(duration, count);
   ps.PlayOnAwake = false;
-  ps.RateOverTime = 0.0f;
-  ps.Bursts = {{0.0f, count}};
-  ps.MaxParticles = count;
 }
 
 Node* BuildBreakEffect(Scene& scene, Node* parent) {

@@ -286,12 +286,8 @@ Node* BuildMilestone(Scene& scene, Node* parent, const std::vector<std::vector<b
 Node* BuildBestParticle(Scene& scene, Node* parent) {
   Node* root = scene.CreateNode("BestParticle", parent);
   auto* ps = root->AddComponent<engine::ParticleSystem>();
-  ps->Duration = 1.5f;
-  ps->Looping = false;
+  ps->SetOneBurst(1.5f, 40);
   ps->PlayOnAwake = true;
-  ps->RateOverTime = 0.0f;
-  ps->Bursts = {{0.0f, 40}};
-  ps->MaxParticles = 40;
   ps->StartLifetime = engine::ParticleRange(0.8f, 1.3f);
   ps->StartSpeed = engine::ParticleRange(4.0f, 7.0f);
   ps->StartSize = engine::ParticleRange(0.15f, 0.3f);
