@@ -1274,6 +1274,26 @@ void PhysicsWorld::DeliverSide(std::uint64_t receiver, std::uint64_t other) {
 // ---------------------------------------------------------------------------
 // queries
 
+void PhysicsWorld::BeginCastRegion(const glm::vec3& min, const glm::vec3& max) {
+  mBroadphase->Region().Begin(ToBt(glm::min(min, max)), ToBt(glm::max(min, max)), CAST_REGION_MARGIN);
+}
+
+void PhysicsWorld::EndCastRegion() { mBroadphase->Region().End(); }
+
+void PhysicsWorld::Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to) {
+  detail::LeafBoxCache& region = mBroadphase->Region();
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  if (region.Covers(lo, hi)) {
+    ++mCastsInRegion;
+    region.Ensure(*mBroadphase);
+    caster.CastLeaves(region, CAST_REGION_MARGIN);
+  } else {
+    caster.Cast(*mBroadphase, mNodeStack);
+  }
+}
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            std::uint32_t layerMask, RaycastHit& hit, bool queryTriggers) {
   hit = RaycastHit{};
@@ -1285,7 +1305,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   detail::NearestRayCallback cb(filter);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   detail::RayCaster caster(mSlots, from, to, layerMask, cb);
-  caster.Cast(*mBroadphase, mNodeStack);
+  Cast(caster, from, to);
   if (!cb.hasHit()) return false;
   hit.HitCollider = mSlots[static_cast<std::size_t>(cb.m_collisionObject->getUserIndex2())].Owner;
   hit.Distance = cb.m_closestHitFraction * length;
@@ -1305,7 +1325,7 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
   detail::AllHitsRayCallback cb(filter, origin, dir, length, hits);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   detail::RayCaster caster(mSlots, from, to, layerMask, cb);
-  caster.Cast(*mBroadphase, mNodeStack);
+  Cast(caster, from, to);
   SortByDistance(hits);
   return hits.size();
 }

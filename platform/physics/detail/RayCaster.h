@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/detail/LeafBoxCache.h"
 #include "platform/physics/detail/SlotInfo.h"
 
 namespace engine::detail {
@@ -57,6 +58,29 @@ class RayCaster : public btBroadphaseRayCallback {
           stack.push_back(n->childs[1]);
         }
       }
+    }
+  }
+
+  // The same cast over a region's leaves (LeafBoxCache), met in the order a
+  // walk meets them: every leaf the walk would reach passes the same box test
+  // here, since each inner node's box holds its leaves' boxes. Leaves whose
+  // boxes miss the segment's box (grown by pad) are sifted out first.
+  void CastLeaves(LeafBoxCache& region, btScalar pad) {
+    btVector3 lo = mFrom, hi = mFrom;
+    lo.setMin(mTo);
+    hi.setMax(mTo);
+    const btVector3 grow(pad, pad, pad);
+    const std::vector<const btDbvtNode*>& leaves = region.Leaves();
+    btVector3 bounds[2];
+    for (std::uint32_t i : region.Overlapping(lo - grow, hi + grow)) {
+      const btDbvtNode* n = leaves[i];
+      bounds[0] = n->volume.Mins();
+      bounds[1] = n->volume.Maxs();
+      btScalar enter = 0;
+      if (!btRayAabb2(mFrom, m_rayDirectionInverse, m_signs, bounds, enter, 0,
+                      m_lambda_max * mResult.m_closestHitFraction))
+        continue;
+      if (!process(static_cast<const btBroadphaseProxy*>(n->data))) return;
     }
   }
 
