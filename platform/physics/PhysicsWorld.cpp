@@ -129,6 +129,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mPending.reserve(1024);
   mPartners.reserve(4096);
   mAwake.reserve(1024);
+  mSyncScratch.reserve(256);
   mDirty.reserve(1024);
   mMovingKinematic.reserve(256);
   mBodies.reserve(64);
@@ -639,11 +640,20 @@ void PhysicsWorld::SyncForQuery() {
     PollSlots(false);
     return;
   }
-  // Layers are read live by the query filters; only moves matter here.
-  for (std::size_t i = 0; i < mAwake.size(); ++i) {
-    const PollEntry& e = mAwake[i];
-    if (e.OwnerNode->TransformVersion() != e.Version) SyncSlot(e.Slot);
+  // Layers are read live by the query filters; only moves of awake volumes
+  // matter here. A node that moves tells its volumes, which go on the pending
+  // list (and stay there until the next full poll), so only pending awake
+  // volumes can have moved: they are re-read in awake-list order, as a scan of
+  // the whole awake list would meet them, without touching the others.
+  mSyncScratch.clear();
+  for (std::uint32_t s : mPending) {
+    const std::uint32_t a = mSlots[s].AwakeIndex;
+    if (a == NONE) continue;
+    const PollEntry& e = mAwake[a];
+    if (e.OwnerNode->TransformVersion() != e.Version) mSyncScratch.push_back(a);
   }
+  if (mSyncScratch.size() > 1) std::sort(mSyncScratch.begin(), mSyncScratch.end());
+  for (std::uint32_t a : mSyncScratch) SyncSlot(mAwake[a].Slot);
 }
 
 void PhysicsWorld::SyncTransforms() { PollSlots(false); }

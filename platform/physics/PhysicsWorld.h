@@ -256,6 +256,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<btBroadphaseProxy*> mLeaves;
   std::vector<const btDbvtNode*> mNodeStack;
   std::vector<std::uint32_t> mSlotScratch;
+  std::vector<std::uint32_t> mSyncScratch;  // awake indices to re-read before a query
   std::vector<Collider*> mColliderScratch;
 
   std::unique_ptr<btDefaultCollisionConfiguration> mConfig;
