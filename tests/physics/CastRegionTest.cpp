@@ -37,9 +37,12 @@ struct World {
     return n;
   }
   // The hits as names and distances, nearest first.
-  std::vector<std::pair<std::string, float>> Cast(const glm::vec3& origin, std::uint32_t mask) {
+  std::vector<std::pair<std::string, float>> Cast(const glm::vec3& origin, std::uint32_t mask, bool slanted = false) {
     std::vector<RaycastHit> hits;
-    W.RaycastAll(origin, {0.0f, -1.0f, 0.0f}, UNLIMITED, mask, hits);
+    if (slanted)  // short enough to stay in the region
+      W.RaycastAll(origin, {0.1f, -1.0f, 0.05f}, 11.5f, mask, hits);
+    else
+      W.RaycastAll(origin, {0.0f, -1.0f, 0.0f}, UNLIMITED, mask, hits);
     std::vector<std::pair<std::string, float>> out;
     for (const RaycastHit& h : hits) out.emplace_back(h.HitNode()->Name(), h.Distance);
     return out;
@@ -69,14 +72,16 @@ TEST(CastRegionTest, RaysInARegionSeeWhatAWalkOfTheTreeSees) {
   for (int round = 0; round < 12; ++round) {
     const float z0 = uniform(0.0f, 14.0f);
     batched.W.BeginCastRegion({-4.2f, 11.0f - PhysicsWorld::MAX_CAST_DISTANCE - 1.0f, z0 - 0.1f},
-                              {4.2f, 12.0f, z0 + 6.0f});
+                              {5.5f, 12.0f, z0 + 7.0f});
     for (int ray = 0; ray < 96; ++ray) {
       // A grid of look-downs over the region, plus now and then one outside it.
       const bool outside = ray % 17 == 16;
       const glm::vec3 origin(-4.025f + 1.15f * static_cast<float>(ray % 8), 11.0f,
                              outside ? z0 + 30.0f : z0 + 0.5f * static_cast<float>(ray / 8));
       const std::uint32_t mask = ray % 5 == 0 ? (1u << 1 | 1u << 3) : PhysicsWorld::ALL_LAYERS;
-      ASSERT_EQ(batched.Cast(origin, mask), walked.Cast(origin, mask)) << "round " << round << " ray " << ray;
+      const bool slanted = ray % 7 == 3;
+      ASSERT_EQ(batched.Cast(origin, mask, slanted), walked.Cast(origin, mask, slanted))
+          << "round " << round << " ray " << ray;
       if (!outside) ++inside;
       // Between rays the world changes as a stamp changes it.
       const int op = static_cast<int>(rng() % 8);

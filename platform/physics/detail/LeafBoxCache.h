@@ -14,10 +14,17 @@
 // overlaps the box, put back where the walk would now meet it. Anything that
 // reshapes the tree as a whole (the rebuild) drops the cache; the next cast
 // walks the box again.
+//
+// Vertical rays (look-downs) go through columns: the box's ground plan is cut
+// into cells, and each cell lists, in walk order, the leaves whose boxes reach
+// into it. A leaf keeps a rank (its place in walk order, fractional for leaves
+// put back between two others) to keep the cells in order.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace engine::detail {
@@ -62,7 +69,15 @@ class LeafBoxCache {
     auto it = std::find(mLeaves.begin(), mLeaves.end(), leaf);
     if (it == mLeaves.end()) return;
     const std::size_t i = static_cast<std::size_t>(it - mLeaves.begin());
+    ForCells(i, [&](std::vector<Entry>& cell) {
+      for (auto e = cell.begin(); e != cell.end(); ++e)
+        if (e->Leaf == leaf) {
+          cell.erase(e);
+          break;
+        }
+    });
     mLeaves.erase(it);
+    mRank.erase(mRank.begin() + static_cast<std::ptrdiff_t>(i));
     for (std::vector<float>& b : mBounds) b.erase(b.begin() + static_cast<std::ptrdiff_t>(i));
   }
   void Add(const btDbvtBroadphase& broadphase, const btDbvtNode* leaf) {
@@ -81,16 +96,49 @@ class LeafBoxCache {
       return Before(mOtherPath, mPath);
     });
     const std::size_t i = static_cast<std::size_t>(at - mLeaves.begin());
+    double rank = 0.0, before = -1.0, after = 1.0;
+    if (!mRank.empty()) {
+      before = i > 0 ? mRank[i - 1] : mRank.front() - 2.0;
+      after = i < mRank.size() ? mRank[i] : mRank.back() + 2.0;
+      rank = before + (after - before) / 2.0;
+    }
+    if (!(before < rank && rank < after)) {  // no room left between the two: start over
+      mValid = false;
+      return;
+    }
     mLeaves.insert(at, leaf);
+    mRank.insert(mRank.begin() + static_cast<std::ptrdiff_t>(i), rank);
     for (int k = 0; k < 6; ++k)
       mBounds[k].insert(mBounds[k].begin() + static_cast<std::ptrdiff_t>(i), BoundOf(leaf, k));
+    ForCells(i, [&](std::vector<Entry>& cell) {
+      const auto e = std::lower_bound(cell.begin(), cell.end(), rank,
+                                      [](const Entry& x, double r) { return x.Rank < r; });
+      cell.insert(e, Entry{rank, leaf});
+    });
+  }
+
+  struct Entry {
+    double Rank;
+    const btDbvtNode* Leaf;
+  };
+  // The leaves whose boxes may meet the vertical line through (x, z): its cell's
+  // list and the wide list, each in walk order (merge them by rank). False when
+  // the line is outside the cells.
+  bool Column(btScalar x, btScalar z, const std::vector<Entry>*& cell, const std::vector<Entry>*& wide) const {
+    const int cx = CellX(x), cz = CellZ(z);
+    if (cx < 0 || cz < 0 || cx >= mCellsX || cz >= mCellsZ) return false;
+    cell = &mCells[static_cast<std::size_t>(cz * mCellsX + cx)];
+    wide = &mWide;
+    return true;
   }
 
   // The leaves whose boxes overlap [min, max] (a cast's segment, padded by the
   // caller), as indices into Leaves() in walk order. A cheap first sift: the
   // cast still tests each box exactly.
   const std::vector<std::uint32_t>& Overlapping(const btVector3& min, const btVector3& max) {
-    mHits.resize(mLeaves.size());
+    const std::size_t n = mLeaves.size();
+    // One byte per leaf, rounded up to whole words so the second pass can skip eight at a time.
+    mIn.resize((n + 7) / 8 * 8);
     const float* lx = mBounds[0].data();
     const float* ly = mBounds[1].data();
     const float* lz = mBounds[2].data();
@@ -98,14 +146,20 @@ class LeafBoxCache {
     const float* hy = mBounds[4].data();
     const float* hz = mBounds[5].data();
     const float ax = min.x(), ay = min.y(), az = min.z(), bx = max.x(), by = max.y(), bz = max.z();
-    std::size_t count = 0;
-    // Written without branches on the boxes so the compiler can keep it in vector registers.
-    for (std::size_t i = 0; i < mLeaves.size(); ++i) {
-      const bool in = (lx[i] <= bx) & (hx[i] >= ax) & (ly[i] <= by) & (hy[i] >= ay) & (lz[i] <= bz) & (hz[i] >= az);
-      mHits[count] = static_cast<std::uint32_t>(i);
-      count += in ? 1 : 0;
+    std::uint8_t* in = mIn.data();
+    // No branches and no data-dependent stores: the compiler keeps this in vector registers.
+    for (std::size_t i = 0; i < n; ++i)
+      in[i] = static_cast<std::uint8_t>((lx[i] <= bx) & (hx[i] >= ax) & (ly[i] <= by) & (hy[i] >= ay) &
+                                        (lz[i] <= bz) & (hz[i] >= az));
+    for (std::size_t i = n; i < mIn.size(); ++i) in[i] = 0;
+    mHits.clear();
+    for (std::size_t w = 0; w < mIn.size(); w += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, in + w, sizeof word);
+      if (word == 0) continue;
+      for (std::size_t i = w; i < w + 8; ++i)
+        if (in[i]) mHits.push_back(static_cast<std::uint32_t>(i));
     }
-    mHits.resize(count);
     return mHits;
   }
 
@@ -116,7 +170,19 @@ class LeafBoxCache {
 
   void Build(const btDbvtBroadphase& broadphase) {
     mLeaves.clear();
+    mRank.clear();
     for (std::vector<float>& b : mBounds) b.clear();
+    // Cells of about CELL across, at most MAX_CELLS of them.
+    const btVector3 size = mBox.Maxs() - mBox.Mins();
+    btScalar cell = CELL;
+    while ((size.x() / cell + 1) * (size.z() / cell + 1) > MAX_CELLS) cell *= 2;
+    mCell = cell;
+    mCellsX = static_cast<int>(size.x() / cell) + 1;
+    mCellsZ = static_cast<int>(size.z() / cell) + 1;
+    const std::size_t cells = static_cast<std::size_t>(mCellsX * mCellsZ);
+    if (mCells.size() < cells) mCells.resize(cells);
+    for (std::vector<Entry>& c : mCells) c.clear();
+    mWide.clear();
     for (const btDbvt& tree : broadphase.m_sets) {
       if (!tree.m_root) continue;
       mStack.clear();
@@ -126,6 +192,7 @@ class LeafBoxCache {
         mStack.pop_back();
         if (!Intersect(n->volume, mBox)) continue;
         if (n->isleaf()) {
+          mRank.push_back(static_cast<double>(mLeaves.size()));
           mLeaves.push_back(n);
           for (int k = 0; k < 6; ++k) mBounds[k].push_back(BoundOf(n, k));
         } else {
@@ -134,7 +201,32 @@ class LeafBoxCache {
         }
       }
     }
+    for (std::size_t i = 0; i < mLeaves.size(); ++i)
+      ForCells(i, [&](std::vector<Entry>& c) { c.push_back(Entry{mRank[i], mLeaves[i]}); });
     mValid = true;
+  }
+
+  static constexpr btScalar CELL = 0.5f;
+  static constexpr btScalar MAX_CELLS = 4096;
+  // A leaf is listed a little beyond its box, so a line on a cell's edge still meets it.
+  static constexpr btScalar CELL_PAD = 0.05f;
+  // Leaves over more cells than this (floors, long triggers) go on one list of their own.
+  static constexpr int WIDE = 64;
+  int CellX(btScalar x) const { return static_cast<int>(std::floor((x - mBox.Mins().x()) / mCell)); }
+  int CellZ(btScalar z) const { return static_cast<int>(std::floor((z - mBox.Mins().z()) / mCell)); }
+  // Calls f with every cell that leaf i's box (as copied when it was listed)
+  // reaches, or with the wide list alone when that is more than WIDE cells.
+  template <typename F>
+  void ForCells(std::size_t i, F&& f) {
+    const int x0 = std::max(CellX(mBounds[0][i] - CELL_PAD), 0), x1 = std::min(CellX(mBounds[3][i] + CELL_PAD), mCellsX - 1);
+    const int z0 = std::max(CellZ(mBounds[2][i] - CELL_PAD), 0), z1 = std::min(CellZ(mBounds[5][i] + CELL_PAD), mCellsZ - 1);
+    if (x1 < x0 || z1 < z0) return;
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > WIDE) {
+      f(mWide);
+      return;
+    }
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) f(mCells[static_cast<std::size_t>(z * mCellsX + x)]);
   }
 
   // Which of the broadphase's sets holds the leaf (-1: none).
@@ -168,6 +260,13 @@ class LeafBoxCache {
   bool mValid = false;
   std::vector<const btDbvtNode*> mLeaves;
   std::vector<float> mBounds[6];
+  std::vector<double> mRank;
+  std::vector<std::vector<Entry>> mCells;
+  std::vector<Entry> mWide;
+  btScalar mCell = CELL;
+  int mCellsX = 0;
+  int mCellsZ = 0;
+  std::vector<std::uint8_t> mIn;
   std::vector<std::uint32_t> mHits;
   std::vector<const btDbvtNode*> mStack;
   std::vector<std::uint8_t> mPath;

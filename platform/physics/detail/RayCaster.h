@@ -69,19 +69,32 @@ class RayCaster : public btBroadphaseRayCallback {
     btVector3 lo = mFrom, hi = mFrom;
     lo.setMin(mTo);
     hi.setMax(mTo);
+    // A vertical ray reads its column of the region.
+    const std::vector<LeafBoxCache::Entry>* cell = nullptr;
+    const std::vector<LeafBoxCache::Entry>* wide = nullptr;
+    if (mFrom.x() == mTo.x() && mFrom.z() == mTo.z() && region.Column(mFrom.x(), mFrom.z(), cell, wide)) {
+      // The two lists merged by rank: walk order.
+      auto a = cell->begin(), b = wide->begin();
+      while (a != cell->end() || b != wide->end()) {
+        const bool fromCell = b == wide->end() || (a != cell->end() && a->Rank < b->Rank);
+        if (!Visit(fromCell ? (a++)->Leaf : (b++)->Leaf)) return;
+      }
+      return;
+    }
     const btVector3 grow(pad, pad, pad);
     const std::vector<const btDbvtNode*>& leaves = region.Leaves();
-    btVector3 bounds[2];
-    for (std::uint32_t i : region.Overlapping(lo - grow, hi + grow)) {
-      const btDbvtNode* n = leaves[i];
-      bounds[0] = n->volume.Mins();
-      bounds[1] = n->volume.Maxs();
-      btScalar enter = 0;
-      if (!btRayAabb2(mFrom, m_rayDirectionInverse, m_signs, bounds, enter, 0,
-                      m_lambda_max * mResult.m_closestHitFraction))
-        continue;
-      if (!process(static_cast<const btBroadphaseProxy*>(n->data))) return;
-    }
+    for (std::uint32_t i : region.Overlapping(lo - grow, hi + grow))
+      if (!Visit(leaves[i])) return;
+  }
+
+  // The walk's test of a leaf, then the leaf itself; false ends the cast.
+  bool Visit(const btDbvtNode* n) {
+    btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+    btScalar enter = 0;
+    if (!btRayAabb2(mFrom, m_rayDirectionInverse, m_signs, bounds, enter, 0,
+                    m_lambda_max * mResult.m_closestHitFraction))
+      return true;
+    return process(static_cast<const btBroadphaseProxy*>(n->data));
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
