@@ -31,6 +31,20 @@ namespace engine::detail {
 
 class LeafBoxCache {
  public:
+  // Room for a large machine over a dense field, so that stamps do not allocate.
+  LeafBoxCache() {
+    mLeaves.reserve(2048);
+    mRank.reserve(2048);
+    for (std::vector<float>& b : mBounds) b.reserve(2048);
+    mPool.reserve(16384);
+    mHeads.reserve(static_cast<std::size_t>(MAX_CELLS));
+    mIn.reserve(2048);
+    mHits.reserve(512);
+    mStack.reserve(512);
+    mPath.reserve(128);
+    mOtherPath.reserve(128);
+  }
+
   // Starts caching the leaves in [min, max] grown by margin (so a leaf that a
   // cast inside [min, max] touches only within rounding is still among them);
   // built on first use.
@@ -69,10 +83,13 @@ class LeafBoxCache {
     auto it = std::find(mLeaves.begin(), mLeaves.end(), leaf);
     if (it == mLeaves.end()) return;
     const std::size_t i = static_cast<std::size_t>(it - mLeaves.begin());
-    ForCells(i, [&](std::vector<Entry>& cell) {
-      for (auto e = cell.begin(); e != cell.end(); ++e)
-        if (e->Leaf == leaf) {
-          cell.erase(e);
+    ForCells(i, [&](std::uint32_t& head) {
+      for (std::uint32_t* link = &head; *link != END; link = &mPool[*link].Next)
+        if (mPool[*link].Leaf == leaf) {
+          const std::uint32_t gone = *link;
+          *link = mPool[gone].Next;
+          mPool[gone].Next = mFreeEntry;
+          mFreeEntry = gone;
           break;
         }
     });
@@ -110,25 +127,37 @@ class LeafBoxCache {
     mRank.insert(mRank.begin() + static_cast<std::ptrdiff_t>(i), rank);
     for (int k = 0; k < 6; ++k)
       mBounds[k].insert(mBounds[k].begin() + static_cast<std::ptrdiff_t>(i), BoundOf(leaf, k));
-    ForCells(i, [&](std::vector<Entry>& cell) {
-      const auto e = std::lower_bound(cell.begin(), cell.end(), rank,
-                                      [](const Entry& x, double r) { return x.Rank < r; });
-      cell.insert(e, Entry{rank, leaf});
+    ForCells(i, [&](std::uint32_t& head) {
+      // Indices, not pointers, into the pool: a new entry may move it.
+      std::uint32_t prev = END, cur = head;
+      while (cur != END && mPool[cur].Rank < rank) {
+        prev = cur;
+        cur = mPool[cur].Next;
+      }
+      const std::uint32_t e = NewEntry(rank, leaf, cur);
+      if (prev == END)
+        head = e;
+      else
+        mPool[prev].Next = e;
     });
   }
 
+  // Cells list their leaves through entries of one pool, linked in walk order.
+  static constexpr std::uint32_t END = 0xffffffffu;
   struct Entry {
     double Rank;
     const btDbvtNode* Leaf;
+    std::uint32_t Next;
   };
-  // The leaves whose boxes may meet the vertical line through (x, z): its cell's
-  // list and the wide list, each in walk order (merge them by rank). False when
-  // the line is outside the cells.
-  bool Column(btScalar x, btScalar z, const std::vector<Entry>*& cell, const std::vector<Entry>*& wide) const {
+  const std::vector<Entry>& Pool() const { return mPool; }
+  // The first entries of the two lists whose leaves may meet the vertical line
+  // through (x, z): its cell's and the wide leaves', each in walk order (merge
+  // them by rank). False when the line is outside the cells.
+  bool Column(btScalar x, btScalar z, std::uint32_t& cell, std::uint32_t& wide) const {
     const int cx = CellX(x), cz = CellZ(z);
     if (cx < 0 || cz < 0 || cx >= mCellsX || cz >= mCellsZ) return false;
-    cell = &mCells[static_cast<std::size_t>(cz * mCellsX + cx)];
-    wide = &mWide;
+    cell = mHeads[static_cast<std::size_t>(cz * mCellsX + cx)];
+    wide = mWide;
     return true;
   }
 
@@ -179,10 +208,10 @@ class LeafBoxCache {
     mCell = cell;
     mCellsX = static_cast<int>(size.x() / cell) + 1;
     mCellsZ = static_cast<int>(size.z() / cell) + 1;
-    const std::size_t cells = static_cast<std::size_t>(mCellsX * mCellsZ);
-    if (mCells.size() < cells) mCells.resize(cells);
-    for (std::vector<Entry>& c : mCells) c.clear();
-    mWide.clear();
+    mHeads.assign(static_cast<std::size_t>(mCellsX * mCellsZ), END);
+    mWide = END;
+    mPool.clear();
+    mFreeEntry = END;
     for (const btDbvt& tree : broadphase.m_sets) {
       if (!tree.m_root) continue;
       mStack.clear();
@@ -201,8 +230,9 @@ class LeafBoxCache {
         }
       }
     }
-    for (std::size_t i = 0; i < mLeaves.size(); ++i)
-      ForCells(i, [&](std::vector<Entry>& c) { c.push_back(Entry{mRank[i], mLeaves[i]}); });
+    // Last leaf first, each put in front: every list comes out in walk order.
+    for (std::size_t i = mLeaves.size(); i-- > 0;)
+      ForCells(i, [&](std::uint32_t& head) { head = NewEntry(mRank[i], mLeaves[i], head); });
     mValid = true;
   }
 
@@ -226,7 +256,18 @@ class LeafBoxCache {
       return;
     }
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) f(mCells[static_cast<std::size_t>(z * mCellsX + x)]);
+      for (int x = x0; x <= x1; ++x) f(mHeads[static_cast<std::size_t>(z * mCellsX + x)]);
+  }
+
+  std::uint32_t NewEntry(double rank, const btDbvtNode* leaf, std::uint32_t next) {
+    if (mFreeEntry != END) {
+      const std::uint32_t e = mFreeEntry;
+      mFreeEntry = mPool[e].Next;
+      mPool[e] = Entry{rank, leaf, next};
+      return e;
+    }
+    mPool.push_back(Entry{rank, leaf, next});
+    return static_cast<std::uint32_t>(mPool.size() - 1);
   }
 
   // Which of the broadphase's sets holds the leaf (-1: none).
@@ -261,8 +302,10 @@ class LeafBoxCache {
   std::vector<const btDbvtNode*> mLeaves;
   std::vector<float> mBounds[6];
   std::vector<double> mRank;
-  std::vector<std::vector<Entry>> mCells;
-  std::vector<Entry> mWide;
+  std::vector<std::uint32_t> mHeads;  // first entry of each cell's list
+  std::uint32_t mWide = END;          // first entry of the wide leaves' list
+  std::vector<Entry> mPool;
+  std::uint32_t mFreeEntry = END;
   btScalar mCell = CELL;
   int mCellsX = 0;
   int mCellsZ = 0;

@@ -70,14 +70,16 @@ class RayCaster : public btBroadphaseRayCallback {
     lo.setMin(mTo);
     hi.setMax(mTo);
     // A vertical ray reads its column of the region.
-    const std::vector<LeafBoxCache::Entry>* cell = nullptr;
-    const std::vector<LeafBoxCache::Entry>* wide = nullptr;
+    std::uint32_t cell = LeafBoxCache::END, wide = LeafBoxCache::END;
     if (mFrom.x() == mTo.x() && mFrom.z() == mTo.z() && region.Column(mFrom.x(), mFrom.z(), cell, wide)) {
       // The two lists merged by rank: walk order.
-      auto a = cell->begin(), b = wide->begin();
-      while (a != cell->end() || b != wide->end()) {
-        const bool fromCell = b == wide->end() || (a != cell->end() && a->Rank < b->Rank);
-        if (!Visit(fromCell ? (a++)->Leaf : (b++)->Leaf)) return;
+      const std::vector<LeafBoxCache::Entry>& pool = region.Pool();
+      while (cell != LeafBoxCache::END || wide != LeafBoxCache::END) {
+        const bool fromCell = wide == LeafBoxCache::END || (cell != LeafBoxCache::END && pool[cell].Rank < pool[wide].Rank);
+        std::uint32_t& next = fromCell ? cell : wide;
+        const btDbvtNode* leaf = pool[next].Leaf;
+        next = pool[next].Next;
+        if (!Visit(leaf)) return;
       }
       return;
     }
