@@ -274,8 +274,6 @@ int GunAim::Row(float z) const {
 void GunAim::Prepare(const Milestone& milestone) {
   mMilestone = &milestone;
   mPending.clear();
-  mPending.reserve(64);
-  mOffsets.reserve(16);
   mLastShot = -1;
   for (auto& row : mOpen) row.fill(false);
   // A bundle looks straight down with a box of its own: it stacks when that box

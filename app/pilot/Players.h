@@ -46,6 +46,11 @@ int SkilledLevelEndLane(const TrackReader& track, int currentLane, int* reach = 
 // stacks land on open, empty places of the stacking area.
 class GunAim {
  public:
+  // The lists get their room here, before the game runs, not at the first milestone.
+  GunAim() {
+    mPending.reserve(64);
+    mOffsets.reserve(16);
+  }
   // The x the gun should be at now.
   float Target(const Player& player, const MoneyGun& gun, const Milestone& milestone);
   void Reset() { mMilestone = nullptr; }
