@@ -651,7 +651,7 @@ float Autopilot::ChooseLane(GameManager& gm, const Player& player) {
     mLevelEndLane = pilot::SkilledLevelEndLane(mTrack, mLevelEndLane);
     return TrackReader::LaneX(mLevelEndLane);
   }
-  mLaneTarget = pilot::SkilledLane(mTrack, player, mLaneTarget);
+  mLaneTarget = mLanes.Choose(mTrack, player, mLaneTarget);
   if (spdlog::should_log(spdlog::level::debug) && mFrame % 20 == 0) {
     const TrackReader::MachineView& m = mTrack.Machine();
     spdlog::debug("Autopilot : at x {:.2f} front {:.1f}, {} slots [{:.2f}, {:.2f}], going to {:.2f}", m.X, m.FrontZ,

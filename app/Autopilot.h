@@ -143,6 +143,7 @@ class Autopilot {
   PlayerKind mKind;
   engine::Random mRandom;
   TrackReader mTrack;
+  pilot::LanePlanner mLanes;
   pilot::GunAim mGun;
   std::uint64_t mFrame = 0;
   bool mInStep = false;
