@@ -180,6 +180,11 @@ struct Game {
   }
 };
 
+// From the first frame to the main menu: the loading scene's frames, the frame
+// that makes the game scene active and the game scene's first frame, after
+// which the menu takes a press. startup_frame_max_ms is the longest of them as
+// the session itself times them (the figure the app reports); the worst over
+// the iterations, the figure the start-up target is about.
 void BM_GameStartUpToFirstInteractiveFrame(benchmark::State& state) {
   for (auto _ : state) {
     Game game;
@@ -188,26 +193,24 @@ void BM_GameStartUpToFirstInteractiveFrame(benchmark::State& state) {
       return;
     }
     int frames = 0;
-    double longest = 0.0;
     auto timedFrame = [&] {
       const auto t0 = std::chrono::steady_clock::now();
       game.Session->Frame(FRAME);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      longest = std::max(longest, ms);
       ++frames;
-      return ms;
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
-    while (frames < 600) {
-      timedFrame();
-      engine::Scene* scene = game.Session->ActiveScene();
-      if (game.Session->InGameScene() && scene && scene->GetSystem<engine::UIEventSystem>().IsVisible("MainMenu/ButtonPlay"))
-        break;
-    }
+    while (!game.Session->InGameScene() && frames < 600) timedFrame();
     // The game scene's own first frame, right after it became active.
     const double first = timedFrame();
+    engine::Scene* scene = game.Session->ActiveScene();
+    if (!game.Session->InGameScene() || !scene ||
+        !scene->GetSystem<engine::UIEventSystem>().IsVisible("MainMenu/ButtonPlay")) {
+      state.SkipWithError("the main menu does not take a press after the game scene's first frame");
+      return;
+    }
     state.counters["frames"] = frames;
-    // Worst over the iterations: the figure the start-up target is about.
-    state.counters["startup_frame_max_ms"] = std::max(longest, static_cast<double>(state.counters["startup_frame_max_ms"]));
+    state.counters["startup_frame_max_ms"] =
+        std::max(game.Session->StartupFrameMaxMs(), static_cast<double>(state.counters["startup_frame_max_ms"]));
     state.counters["game_first_frame_ms"] = std::max(first, static_cast<double>(state.counters["game_first_frame_ms"]));
     state.PauseTiming();
     game.Session.reset();  // tearing down is not part of starting

@@ -247,6 +247,8 @@ class PhysicsWorld : public SceneSystem {
   std::unique_ptr<detail::BodyPairBroadphase> mBroadphase;
   std::unique_ptr<detail::PairFilter> mPairFilter;
   std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
+  // Every so many volumes of a pass ahead of the first frame, the slice goes back when used up.
+  void GiveBackSliceWhilePreparing(std::size_t i);
   std::unique_ptr<btDiscreteDynamicsWorld> mWorld;
 
   PhysicsStats mStats;
