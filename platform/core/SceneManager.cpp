@@ -65,6 +65,7 @@ void SceneManager::Pump() {
     op.mJob->RunToEnd();
   }
   if (!op.AllowSceneActivation) return;
+  spdlog::debug("SceneManager : '{}' built in {} slices", op.mName, op.mJob->Slices());
   op.mProgress = 1.0f;
   op.mDone = true;
   op.mJob.reset();
