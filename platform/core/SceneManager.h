@@ -46,7 +46,7 @@ class SceneManager {
   // to the work between two yield points (under a millisecond), and the rest of
   // the frame is small: 2.5 ms keeps a loading frame near 3.5 ms, leaving room
   // under an 8 ms frame for a busy machine's preemptions, and still builds the
-  // game scene in about half of the loading screen's hundred frames.
+  // game scene in about 70 of the loading screen's 101 frames.
   static constexpr double BUILD_SLICE_MS = 2.5;
 
   void Register(const std::string& name, SceneDefinition def);
