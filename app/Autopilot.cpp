@@ -18,6 +18,7 @@
 #include "minigame/Milestone.h"
 #include "minigame/MoneyGun.h"
 #include "platform/ads/AdOverlay.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -203,6 +204,14 @@ void Autopilot::Step(GameSession& session) {
   } stepEnd{mInStep};
   auto& ui = scene->GetSystem<engine::UIEventSystem>();
   RefreshCache(*scene, *gm);
+  // The advertisement overlay is made when the ad network starts: its nodes are
+  // looked up once then, not in the middle of a run.
+  if (!mCache.AdsLookedUp)
+    if (const auto* ads = scene->FindSystem<engine::LocalAdNetwork>();
+        ads && ads->GetSdkState() != engine::LocalAdNetwork::SdkState::NotInitialized) {
+      mCache.AdsLookedUp = true;
+      FindAdNodes(ui);
+    }
   Player* player = gm->PlayerManager ? gm->PlayerManager->CurrentPlayer : nullptr;
   mPreviousStage.assign(mStage);
   UpdateStage(*gm, player);
