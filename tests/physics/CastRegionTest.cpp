@@ -19,8 +19,8 @@ using namespace engine;
 
 namespace {
 
-constexpr float UNLIMITED = std::numeric_limits<float>::infinity();
-constexpr float DT = 1.0f / 60.0f;
+constexpr float REGION_RAY_LENGTH = std::numeric_limits<float>::infinity();
+constexpr float REGION_FRAME = 1.0f / 60.0f;
 
 // One of two identical worlds driven by the same operations; only one of them casts in a region.
 struct World {
@@ -42,7 +42,7 @@ struct World {
     if (slanted)  // short enough to stay in the region
       W.RaycastAll(origin, {0.1f, -1.0f, 0.05f}, 11.5f, mask, hits);
     else
-      W.RaycastAll(origin, {0.0f, -1.0f, 0.0f}, UNLIMITED, mask, hits);
+      W.RaycastAll(origin, {0.0f, -1.0f, 0.0f}, REGION_RAY_LENGTH, mask, hits);
     std::vector<std::pair<std::string, float>> out;
     for (const RaycastHit& h : hits) out.emplace_back(h.HitNode()->Name(), h.Distance);
     return out;
@@ -65,8 +65,8 @@ TEST(CastRegionTest, RaysInARegionSeeWhatAWalkOfTheTreeSees) {
                          std::floor(uniform(0.0f, 40.0f)) * 0.5f);
     addBoth(cell, {1.0f, 0.1f, 0.45f}, 1 + i % 3);
   }
-  batched.S.Tick(DT);
-  walked.S.Tick(DT);
+  batched.S.Tick(REGION_FRAME);
+  walked.S.Tick(REGION_FRAME);
 
   int inside = 0;
   for (int round = 0; round < 12; ++round) {
@@ -119,8 +119,8 @@ TEST(CastRegionTest, RaysInARegionSeeWhatAWalkOfTheTreeSees) {
     }
     batched.W.EndCastRegion();
     // A frame between stamps: volumes rest, the tree may be rebuilt.
-    batched.S.Tick(DT);
-    walked.S.Tick(DT);
+    batched.S.Tick(REGION_FRAME);
+    walked.S.Tick(REGION_FRAME);
   }
   // Every ray inside a region was answered from it, the others by a walk.
   EXPECT_EQ(batched.W.CastsInRegion(), static_cast<std::size_t>(inside));
