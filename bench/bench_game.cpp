@@ -8,6 +8,7 @@
 // Counters also give the resident memory at the end (rss_mb, peak_rss_mb).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,10 +18,12 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <execinfo.h>
 #include <spdlog/spdlog.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -131,6 +134,13 @@ double ResidentMiB(const char* field) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field) + 1, nullptr) / 1024.0;
   return 0.0;
+}
+
+// CPU time of the calling thread: time the thread was preempted does not count.
+double ThreadCpuMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 void MemoryCounters(benchmark::State& state) {
@@ -296,10 +306,22 @@ void BM_GameSteadyStateFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(900);
 
+// The measured frames of the worst case, out of line so that a profiler can
+// collect the frames with a stamp alone (valgrind --toggle-collect=*StampFrame*).
+[[gnu::noinline]] void StampFrame(Game& game, Machine& machine) {
+  machine.StampMoney();
+  game.Frame();
+}
+[[gnu::noinline]] void PlainFrame(Game& game) { game.Frame(); }
+
 // The worst case: the largest machine (12 rows, every column) in a running
 // level, 2 000 banknotes lying on the track ahead of it and the level's gates and
 // milestone beyond them, a stamp every 12 frames (the shortest interval). Each
 // iteration is one frame; the frame with the stamp is reported on its own.
+// Wall-clock figures (stamp_frame_us, worst_frame_us) suffer on a shared
+// machine whenever the thread is preempted; the *_cpu_us counters give the same
+// frames in this thread's CPU time, and stamp_frame_median_us the median of the
+// stamp frames, which a single preemption does not move.
 void BM_GameWorstCaseFrame(benchmark::State& state) {
   Game game;
   if (!game.Start() || !game.RunUntilPlaying()) {
@@ -319,18 +341,27 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
     if (m) m->Increase(1 + i % 7, true);
   }
   for (int i = 0; i < 30; ++i) game.Frame();
-  double worst = 0.0, stampTotal = 0.0;
+  double worst = 0.0, stampTotal = 0.0, worstCpu = 0.0, stampCpuTotal = 0.0;
+  std::vector<double> stampFrames;
+  stampFrames.reserve(64);
   int stamps = 0;
   std::int64_t frame = 0;
   for (auto _ : state) {
     const bool stamp = frame % 12 == 0;
+    const double c0 = ThreadCpuMicroseconds();
     const auto t0 = std::chrono::steady_clock::now();
-    if (stamp) machine.StampMoney();
-    game.Frame();
+    if (stamp)
+      StampFrame(game, machine);
+    else
+      PlainFrame(game);
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    const double cpu = ThreadCpuMicroseconds() - c0;
     worst = std::max(worst, us);
+    worstCpu = std::max(worstCpu, cpu);
     if (stamp) {
       stampTotal += us;
+      stampCpuTotal += cpu;
+      stampFrames.push_back(us);
       ++stamps;
     }
     ++frame;
@@ -338,6 +369,12 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
   state.counters["slots"] = static_cast<double>(machine.SpawnParts.size());
   state.counters["stamp_frame_us"] = stamps > 0 ? stampTotal / stamps : 0.0;
   state.counters["worst_frame_us"] = worst;
+  state.counters["stamp_frame_cpu_us"] = stamps > 0 ? stampCpuTotal / stamps : 0.0;
+  state.counters["worst_frame_cpu_us"] = worstCpu;
+  if (!stampFrames.empty()) {
+    std::nth_element(stampFrames.begin(), stampFrames.begin() + stampFrames.size() / 2, stampFrames.end());
+    state.counters["stamp_frame_median_us"] = stampFrames[stampFrames.size() / 2];
+  }
   MemoryCounters(state);
 }
 BENCHMARK(BM_GameWorstCaseFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);

@@ -4,6 +4,7 @@
 // it costs, and what the collector taking a full row of banknotes costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -158,7 +159,11 @@ void BM_StampLargestMachineOverTheField(benchmark::State& state) {
   state.counters["slots"] = static_cast<double>(machine.SpawnParts.size());
   state.counters["banknotes"] = static_cast<double>(s.Banknotes().size());
 }
-BENCHMARK(BM_StampLargestMachineOverTheField)->Arg(12)->Arg(54)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StampLargestMachineOverTheField)
+    ->Arg(12)
+    ->Arg(54)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 // One stamp of all 96 slots on an empty stretch: 96 banknotes out of the pool,
 // with the field of 2 000 lying elsewhere. They go back between iterations.
@@ -207,7 +212,11 @@ void BM_FrameWithAStamp(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FrameWithAStamp)->Unit(benchmark::kMicrosecond);
+// The fastest repetition is kept too (run with --benchmark_repetitions): on a
+// shared machine it is the steadiest of the aggregates.
+BENCHMARK(BM_FrameWithAStamp)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 // The same frame without a stamp: the cost of the field just lying there.
 void BM_FrameWithTheFieldLying(benchmark::State& state) {

@@ -3,26 +3,44 @@
 # or more Release build folders, one after the other, so before/after figures
 # come from one run on the same machine load:
 #   bench/run_targets.sh build/release [/path/to/other/build/release ...]
+# On a shared machine wall-clock figures move with the load: the machine-scene
+# rows give the median and the fastest of five repetitions, the level's worst
+# case also its frames in thread CPU time, and where valgrind is installed the
+# instructions of the level's 20 stamp frames are counted (the same on every
+# run of the same build, whatever the load).
 set -euo pipefail
 FILTER_MACHINE='BM_FrameOverRestingBanknotes|BM_FrameWithAStamp|BM_StampLargestMachineOverTheField/12'
 FILTER_GAME='BM_GameStartUpToFirstInteractiveFrame|BM_GameSteadyStateFrame|BM_GameWorstCaseFrame|BM_GameFsyncsPerLevel'
 for build in "$@"; do
   echo "=== $build"
-  "$build/bench/bench_machine" --benchmark_filter="$FILTER_MACHINE" --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|_mean' | grep -v _mean
+  "$build/bench/bench_machine" --benchmark_filter="$FILTER_MACHINE" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|_min'
   "$build/bench/bench_game" --benchmark_filter="$FILTER_GAME" 2>/dev/null | grep -E '^BM_'
+  if command -v valgrind >/dev/null && nm -C "$build/bench/bench_game" | grep -q 'StampFrame('; then
+    out=$(mktemp)
+    valgrind --tool=callgrind --toggle-collect='*StampFrame*' --callgrind-out-file="$out" \
+      "$build/bench/bench_game" --benchmark_filter=BM_GameWorstCaseFrame 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/stamp frames in a level (20): \1 instructions (callgrind)/p'
+    rm -f "$out"
+  fi
   data=$(mktemp -d)
   report="$data/report.json"
   /usr/bin/time -f '%U %S' -o "$data/time" "$build/cashpress" --headless --autoplay --levels 30 --seed 1 \
     --data-dir "$data" --report "$report" --log-level warn >/dev/null 2>&1
   python3 - "$report" "$data/time" <<'PY'
-import json, sys
+import hashlib, json, sys
 r = json.load(open(sys.argv[1]))
 user, system = map(float, open(sys.argv[2]).read().split()[-2:])
 cpu = user + system
 print(f"autoplay 30 levels: {r['simulated_seconds']:.1f} s of game in {cpu:.2f} s CPU (user+sys) = {r['simulated_seconds']/cpu:.0f}x; "
       f"wall {r['wall_seconds']:.2f} s; levels {r['levels_completed']} coins {r['coins']} level_number {r['level_number']} "
       f"startup_frame_max_ms {r.get('startup_frame_max_ms', 'n/a')}")
+# What must not change between two builds: the same digest means the same
+# levels (each level's record), coins, level number, frames and analytics counts.
+keys = ['levels', 'coins', 'level_number', 'frames', 'analytics']
+same = json.dumps({k: r.get(k) for k in keys}, sort_keys=True)
+print(f"identity sha256 {hashlib.sha256(same.encode()).hexdigest()[:16]}: frames {r.get('frames')}, "
+      f"{len(r.get('levels', []))} levels, analytics {sum(r.get('analytics', {}).values())} events")
 PY
   rm -rf "$data"
 done

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "config/DefaultConfigValues.h"
@@ -25,6 +26,7 @@
 #include "machine/SpawnParts.h"
 #include "machine/WidthPart.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/tween/TweenManager.h"
@@ -459,6 +461,40 @@ void Machine::DeactivateDoublePress() {
 
 // --- one stamp --------------------------------------------------------------
 
+namespace {
+
+// The look-downs of one stamp all lie in the box under the machine's slots: the
+// physics world walks its tree over that box once instead of once per slot.
+class LookDownRegion {
+ public:
+  explicit LookDownRegion(const Machine& machine) {
+    engine::Scene* scene = machine.GetScene();
+    if (!scene) return;
+    glm::vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+    for (const ::SpawnParts* slot : machine.SpawnParts) {
+      if (!slot) continue;
+      const glm::vec3 origin = slot->GetNode()->Position() + glm::vec3(0.0f, ::SpawnParts::LOOK_DOWN_HEIGHT, 0.0f);
+      min = glm::min(min, origin - glm::vec3(0.0f, engine::PhysicsWorld::MAX_CAST_DISTANCE, 0.0f));
+      max = glm::max(max, origin);
+    }
+    if (min.x > max.x) return;
+    // A little room, so that no look-down falls outside by rounding.
+    const glm::vec3 pad(0.01f, 1.0f, 0.01f);
+    mWorld = &scene->GetSystem<engine::PhysicsWorld>();
+    mWorld->BeginCastRegion(min - pad, max + pad);
+  }
+  ~LookDownRegion() {
+    if (mWorld) mWorld->EndCastRegion();
+  }
+  LookDownRegion(const LookDownRegion&) = delete;
+  LookDownRegion& operator=(const LookDownRegion&) = delete;
+
+ private:
+  engine::PhysicsWorld* mWorld = nullptr;
+};
+
+}  // namespace
+
 void Machine::StampMoney() {
   if (mGameManager) {
     if (mGameManager->VibrationsManager)
@@ -472,6 +508,7 @@ void Machine::StampMoney() {
   const glm::vec3 grid = SnapToPrintGrid(machine);
   PoolManager* pool = mGameManager ? mGameManager->PoolManager : nullptr;
   bool passableGatePaid = false;
+  LookDownRegion region(*this);
 
   // Slots never join or leave the list during a stamp; an index walk keeps that honest.
   for (std::size_t i = 0; i < SpawnParts.size(); ++i) {

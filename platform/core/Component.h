@@ -56,6 +56,10 @@ class Component {
   // Routines this component owns right now; lets deactivating an object that
   // runs none skip the scheduler entirely.
   std::uint32_t mRoutineCount = 0;
+  // The routine it started last (scheduler index and generation): when that is
+  // the only one it still runs, stopping all of them needs no search.
+  std::uint32_t mLastRoutineIndex = 0xffffffffu;
+  std::uint32_t mLastRoutineGeneration = 0;
 };
 
 }  // namespace engine

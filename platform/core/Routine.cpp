@@ -110,7 +110,11 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   r.Root = h;
   r.Current = h;
   r.Owner = owner;
-  if (owner) ++owner->mRoutineCount;
+  if (owner) {
+    ++owner->mRoutineCount;
+    owner->mLastRoutineIndex = index;
+    owner->mLastRoutineGeneration = r.Generation;
+  }
   r.Alive = true;
   r.Wait = detail::WaitKind::None;
   r.Scheduler = this;
@@ -160,6 +164,18 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(Component* owner) {
   if (owner && owner->mRoutineCount == 0) return;
+  // One routine left and it is the one started last (a pooled effect's timer):
+  // stopped as the search below would stop it, without the search.
+  if (owner && owner->mRoutineCount == 1 && owner->mLastRoutineIndex < mHighWater) {
+    detail::RoutineRecord& r = At(owner->mLastRoutineIndex);
+    if (r.Alive && r.Owner == owner && r.Generation == owner->mLastRoutineGeneration) {
+      if (r.Resuming)
+        r.StopRequested = true;
+      else
+        Release(owner->mLastRoutineIndex);
+      return;
+    }
+  }
   for (std::uint32_t i = 0; i < mHighWater; ++i) {
     detail::RoutineRecord& r = At(i);
     if (!r.Alive || r.Owner != owner) continue;

@@ -130,6 +130,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mPending.reserve(1024);
   mPartners.reserve(4096);
   mAwake.reserve(1024);
+  mSyncScratch.reserve(256);
   mDirty.reserve(1024);
   mMovingKinematic.reserve(256);
   mBodies.reserve(64);
@@ -641,11 +642,20 @@ void PhysicsWorld::SyncForQuery() {
     PollSlots(false);
     return;
   }
-  // Layers are read live by the query filters; only moves matter here.
-  for (std::size_t i = 0; i < mAwake.size(); ++i) {
-    const PollEntry& e = mAwake[i];
-    if (e.OwnerNode->TransformVersion() != e.Version) SyncSlot(e.Slot);
+  // Layers are read live by the query filters; only moves of awake volumes
+  // matter here. A node that moves tells its volumes, which go on the pending
+  // list (and stay there until the next full poll), so only pending awake
+  // volumes can have moved: they are re-read in awake-list order, as a scan of
+  // the whole awake list would meet them, without touching the others.
+  mSyncScratch.clear();
+  for (std::uint32_t s : mPending) {
+    const std::uint32_t a = mSlots[s].AwakeIndex;
+    if (a == NONE) continue;
+    const PollEntry& e = mAwake[a];
+    if (e.OwnerNode->TransformVersion() != e.Version) mSyncScratch.push_back(a);
   }
+  if (mSyncScratch.size() > 1) std::sort(mSyncScratch.begin(), mSyncScratch.end());
+  for (std::uint32_t a : mSyncScratch) SyncSlot(mAwake[a].Slot);
 }
 
 void PhysicsWorld::SyncTransforms() { PollSlots(false); }
@@ -1284,6 +1294,26 @@ void PhysicsWorld::DeliverSide(std::uint64_t receiver, std::uint64_t other) {
 // ---------------------------------------------------------------------------
 // queries
 
+void PhysicsWorld::BeginCastRegion(const glm::vec3& min, const glm::vec3& max) {
+  mBroadphase->Region().Begin(ToBt(glm::min(min, max)), ToBt(glm::max(min, max)), CAST_REGION_MARGIN);
+}
+
+void PhysicsWorld::EndCastRegion() { mBroadphase->Region().End(); }
+
+void PhysicsWorld::Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to) {
+  detail::LeafBoxCache& region = mBroadphase->Region();
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  if (region.Covers(lo, hi)) {
+    ++mCastsInRegion;
+    region.Ensure(*mBroadphase);
+    caster.CastLeaves(region, CAST_REGION_MARGIN);
+  } else {
+    caster.Cast(*mBroadphase, mNodeStack);
+  }
+}
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            std::uint32_t layerMask, RaycastHit& hit, bool queryTriggers) {
   hit = RaycastHit{};
@@ -1295,7 +1325,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   detail::NearestRayCallback cb(filter);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   detail::RayCaster caster(mSlots, from, to, layerMask, cb);
-  caster.Cast(*mBroadphase, mNodeStack);
+  Cast(caster, from, to);
   if (!cb.hasHit()) return false;
   hit.HitCollider = mSlots[static_cast<std::size_t>(cb.m_collisionObject->getUserIndex2())].Owner;
   hit.Distance = cb.m_closestHitFraction * length;
@@ -1315,7 +1345,7 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
   detail::AllHitsRayCallback cb(filter, origin, dir, length, hits);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   detail::RayCaster caster(mSlots, from, to, layerMask, cb);
-  caster.Cast(*mBroadphase, mNodeStack);
+  Cast(caster, from, to);
   SortByDistance(hits);
   return hits.size();
 }

@@ -66,6 +66,7 @@ class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
 struct btBroadphaseProxy;
+class btVector3;
 struct btDbvtNode;
 
 namespace engine {
@@ -80,6 +81,7 @@ class BodyPairBroadphase;
 class DynamicsPairRule;
 class FilteringDispatcher;
 class PairFilter;
+class RayCaster;
 }  // namespace detail
 
 class PhysicsWorld : public SceneSystem {
@@ -122,6 +124,16 @@ class PhysicsWorld : public SceneSystem {
   // reused, so a warmed-up vector allocates nothing. Returns the hit count.
   std::size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                          std::uint32_t layerMask, std::vector<RaycastHit>& hits, bool queryTriggers = true);
+  // A batch of rays that all lie in one box (the machine's look-downs of one
+  // stamp): the world walks its tree over the box once, when the first of them
+  // is cast, and each ray inside the box then tests that box's volumes only,
+  // with the same hits in the same order as a walk of its own. Volumes added,
+  // moved or removed meanwhile are kept track of; a ray outside the box walks
+  // as usual. Ends with EndCastRegion or the next BeginCastRegion.
+  void BeginCastRegion(const glm::vec3& min, const glm::vec3& max);
+  void EndCastRegion();
+  // Rays answered from a cast region so far (for tests and benchmarks).
+  std::size_t CastsInRegion() const { return mCastsInRegion; }
   // First volume met by a box (half extents, rotation) swept from center along
   // direction. Volumes the box overlaps at the start are ignored.
   bool BoxCast(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
@@ -162,6 +174,11 @@ class PhysicsWorld : public SceneSystem {
   bool BodySimulated(const RigidBody& rb) const;
   bool BodySleeping(const RigidBody& rb) const;
   void WakeBody(RigidBody& rb);
+
+  // Walks the tree along the ray, or the cast region's volumes when it holds the ray.
+  void Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to);
+  // Volumes that a ray in the region touches only within rounding are still among the region's.
+  static constexpr float CAST_REGION_MARGIN = 0.05f;
 
   // --- slots ---
   std::uint32_t AcquireSlot();
@@ -241,6 +258,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<btBroadphaseProxy*> mLeaves;
   std::vector<const btDbvtNode*> mNodeStack;
   std::vector<std::uint32_t> mSlotScratch;
+  std::vector<std::uint32_t> mSyncScratch;  // awake indices to re-read before a query
   std::vector<Collider*> mColliderScratch;
 
   std::unique_ptr<btDefaultCollisionConfiguration> mConfig;
@@ -252,6 +270,7 @@ class PhysicsWorld : public SceneSystem {
   std::unique_ptr<btDiscreteDynamicsWorld> mWorld;
 
   PhysicsStats mStats;
+  std::size_t mCastsInRegion = 0;
   std::uint32_t mStepIndex = 0;
   int mBodiesInWorld = 0;
   bool mQueryNeedsFullPoll = true;

@@ -135,6 +135,16 @@ TEST_F(PhysicsTest, QueriesSeeMovesMadeSinceTheLastStep) {
   note->SetLocalScale({1, 10, 1});
   ASSERT_TRUE(mWorld.Raycast({8, 10, 0}, DOWN, UNLIMITED, PhysicsWorld::ALL_LAYERS, hit));
   EXPECT_NEAR(hit.Distance, 8.5f, 0.02f);
+  // A volume carried by its parent is followed too, however often it moves in the frame.
+  Node* holder = mScene.CreateNode("Holder");
+  Node* child = Box("Child", {20, 0, 0}, {1, 0.1f, 1}, true);
+  child->SetParent(holder, true);
+  Tick();
+  for (float x : {21.0f, 23.0f, 26.0f}) {
+    holder->SetPosition({x - 20.0f, 0, 0});
+    ASSERT_TRUE(mWorld.Raycast({x, 10, 0}, DOWN, UNLIMITED, PhysicsWorld::ALL_LAYERS, hit)) << x;
+    EXPECT_EQ(hit.HitNode(), child);
+  }
 }
 
 TEST_F(PhysicsTest, OverlapQueriesFindTheVolumesInside) {

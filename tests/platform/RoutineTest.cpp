@@ -160,3 +160,37 @@ TEST(Routine, StopAllStopsOnlyTheOwnersRoutines) {
   EXPECT_EQ(s.Routines().RunningCount(), 1u);
   EXPECT_TRUE(b->IsRoutineRunning(hb));
 }
+
+// Stopping all of a component's routines finds the one left whichever of them
+// it started last, and never touches another component's routine that took the
+// freed slot of one of its own.
+TEST(Routine, StopAllFindsTheLastRoutineWhereverItIs) {
+  struct Case {
+    const char* Name;
+    bool StopLastFirst;  // the later routine ends, the earlier one is left
+    bool SlotTakenByOther;
+  };
+  for (const Case c : {Case{"only one", false, false}, Case{"the earlier one left", true, false},
+                       Case{"its slot reused by another", true, true}}) {
+    Scene s;
+    auto* a = s.CreateNode("a")->AddComponent<Stopper>();
+    auto* b = s.CreateNode("b")->AddComponent<Stopper>();
+    auto first = a->StartRoutine(a->Forever());
+    RoutineHandle other{};
+    if (c.StopLastFirst) {
+      auto second = a->StartRoutine(a->Forever());
+      const std::uint32_t secondSlot = second.Index;
+      a->StopRoutine(second);
+      if (c.SlotTakenByOther) {
+        other = b->StartRoutine(b->Forever());
+        EXPECT_EQ(other.Index, secondSlot) << c.Name;
+      }
+    }
+    a->StopAllRoutines();
+    EXPECT_FALSE(a->IsRoutineRunning(first)) << c.Name;
+    EXPECT_EQ(s.Routines().RunningCount(), c.SlotTakenByOther ? 1u : 0u) << c.Name;
+    if (c.SlotTakenByOther) {
+      EXPECT_TRUE(b->IsRoutineRunning(other)) << c.Name;
+    }
+  }
+}

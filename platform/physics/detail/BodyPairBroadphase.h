@@ -12,6 +12,10 @@
 // row by row, banknotes printed as the machine advances) then grow a tree as
 // deep as a list. After enough such placements the tree is rebuilt top-down by
 // median splits, reusing its own nodes, so the rebuild allocates nothing.
+//
+// Region cache: while a batch of casts runs inside one box (see LeafBoxCache),
+// every proxy added, moved or removed is reported to the cache, which keeps its
+// leaves and their walk order as a fresh walk would find them.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "platform/physics/detail/BodyRecord.h"
+#include "platform/physics/detail/LeafBoxCache.h"
 #include "platform/physics/detail/LeafCollector.h"
 
 namespace engine::detail {
@@ -32,6 +37,36 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     mLeaves.reserve(64);
   }
 
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override {
+    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
+                                                             collisionFilterGroup, collisionFilterMask, dispatcher);
+    if (mRegion.Valid()) mRegion.Add(*this, static_cast<btDbvtProxy*>(proxy)->leaf);
+    return proxy;
+  }
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    if (mRegion.Valid()) mRegion.Remove(static_cast<btDbvtProxy*>(proxy)->leaf);
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+  }
+  void setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    if (!mRegion.Valid()) {
+      btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+      return;
+    }
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    const btDbvtNode* before = proxy->leaf;
+    const btDbvtVolume was = before->volume;
+    btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+    // A box that still fits the leaf's padded box leaves the tree as it was.
+    if (proxy->leaf == before && !NotEqual(was, before->volume)) return;
+    mRegion.Remove(before);
+    mRegion.Add(*this, proxy->leaf);
+  }
+
+  // The region cache for a batch of casts.
+  LeafBoxCache& Region() { return mRegion; }
+
   // A proxy was placed somewhere new (not a small step of a moving volume).
   void NotePlacement() { ++mPlacements; }
 
@@ -40,6 +75,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     const int leaves = m_sets[0].m_leaves;
     if (mPlacements < 64 || mPlacements * 4 < leaves) return;
     mPlacements = 0;
+    mRegion.Invalidate();
     Rebuild(m_sets[0]);
   }
 
@@ -120,6 +156,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   std::vector<btDbvtNode*> mInner;
   std::vector<btDbvtNode*> mStack;
   int mPlacements = 0;
+  LeafBoxCache mRegion;
 };
 
 }  // namespace engine::detail

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/detail/LeafBoxCache.h"
 #include "platform/physics/detail/SlotInfo.h"
 
 namespace engine::detail {
@@ -58,6 +59,44 @@ class RayCaster : public btBroadphaseRayCallback {
         }
       }
     }
+  }
+
+  // The same cast over a region's leaves (LeafBoxCache), met in the order a
+  // walk meets them: every leaf the walk would reach passes the same box test
+  // here, since each inner node's box holds its leaves' boxes. Leaves whose
+  // boxes miss the segment's box (grown by pad) are sifted out first.
+  void CastLeaves(LeafBoxCache& region, btScalar pad) {
+    btVector3 lo = mFrom, hi = mFrom;
+    lo.setMin(mTo);
+    hi.setMax(mTo);
+    // A vertical ray reads its column of the region.
+    std::uint32_t cell = LeafBoxCache::END, wide = LeafBoxCache::END;
+    if (mFrom.x() == mTo.x() && mFrom.z() == mTo.z() && region.Column(mFrom.x(), mFrom.z(), cell, wide)) {
+      // The two lists merged by rank: walk order.
+      const std::vector<LeafBoxCache::Entry>& pool = region.Pool();
+      while (cell != LeafBoxCache::END || wide != LeafBoxCache::END) {
+        const bool fromCell = wide == LeafBoxCache::END || (cell != LeafBoxCache::END && pool[cell].Rank < pool[wide].Rank);
+        std::uint32_t& next = fromCell ? cell : wide;
+        const btDbvtNode* leaf = pool[next].Leaf;
+        next = pool[next].Next;
+        if (!Visit(leaf)) return;
+      }
+      return;
+    }
+    const btVector3 grow(pad, pad, pad);
+    const std::vector<const btDbvtNode*>& leaves = region.Leaves();
+    for (std::uint32_t i : region.Overlapping(lo - grow, hi + grow))
+      if (!Visit(leaves[i])) return;
+  }
+
+  // The walk's test of a leaf, then the leaf itself; false ends the cast.
+  bool Visit(const btDbvtNode* n) {
+    btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+    btScalar enter = 0;
+    if (!btRayAabb2(mFrom, m_rayDirectionInverse, m_signs, bounds, enter, 0,
+                    m_lambda_max * mResult.m_closestHitFraction))
+      return true;
+    return process(static_cast<const btBroadphaseProxy*>(n->data));
   }
 
   bool process(const btBroadphaseProxy* proxy) override {

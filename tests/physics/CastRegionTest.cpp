@@ -1,0 +1,130 @@
+// Rays cast inside a cast region must give exactly what a walk of the whole
+// tree gives: the same volumes, in the same order (ties of equal distance
+// included, since the machine's look-downs keep the last hit of a layer), while
+// volumes are added, moved, switched off and destroyed between the rays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float REGION_RAY_LENGTH = std::numeric_limits<float>::infinity();
+constexpr float REGION_FRAME = 1.0f / 60.0f;
+
+// One of two identical worlds driven by the same operations; only one of them casts in a region.
+struct World {
+  Scene S{"region"};
+  PhysicsWorld& W = S.GetSystem<PhysicsWorld>();
+  std::vector<Node*> Nodes;
+
+  Node* Add(const glm::vec3& at, const glm::vec3& size, int layer) {
+    Node* n = S.CreateNode("n" + std::to_string(Nodes.size()));
+    n->SetPosition(at);
+    n->SetLayer(layer);
+    n->AddComponent<BoxCollider>()->SetSize(size);
+    Nodes.push_back(n);
+    return n;
+  }
+  // The hits as names and distances, nearest first.
+  std::vector<std::pair<std::string, float>> Cast(const glm::vec3& origin, std::uint32_t mask, bool slanted = false) {
+    std::vector<RaycastHit> hits;
+    if (slanted)  // short enough to stay in the region
+      W.RaycastAll(origin, {0.1f, -1.0f, 0.05f}, 11.5f, mask, hits);
+    else
+      W.RaycastAll(origin, {0.0f, -1.0f, 0.0f}, REGION_RAY_LENGTH, mask, hits);
+    std::vector<std::pair<std::string, float>> out;
+    for (const RaycastHit& h : hits) out.emplace_back(h.HitNode()->Name(), h.Distance);
+    return out;
+  }
+};
+
+TEST(CastRegionTest, RaysInARegionSeeWhatAWalkOfTheTreeSees) {
+  World batched, walked;
+  std::mt19937 rng(7);
+  auto uniform = [&rng](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+  // A track of volumes, many stacked in the same cells at the same heights, so
+  // that rays meet ties; the track's floor lies under everything.
+  auto addBoth = [&](const glm::vec3& at, const glm::vec3& size, int layer) {
+    batched.Add(at, size, layer);
+    walked.Add(at, size, layer);
+  };
+  addBoth({0.0f, -0.25f, 50.0f}, {20.0f, 0.5f, 200.0f}, 3);
+  for (int i = 0; i < 600; ++i) {
+    const glm::vec3 cell(std::floor(uniform(-4.0f, 4.0f)) + 0.5f, 0.1f * std::floor(uniform(0.0f, 3.0f)),
+                         std::floor(uniform(0.0f, 40.0f)) * 0.5f);
+    addBoth(cell, {1.0f, 0.1f, 0.45f}, 1 + i % 3);
+  }
+  batched.S.Tick(REGION_FRAME);
+  walked.S.Tick(REGION_FRAME);
+
+  int inside = 0;
+  for (int round = 0; round < 12; ++round) {
+    const float z0 = uniform(0.0f, 14.0f);
+    batched.W.BeginCastRegion({-4.2f, 11.0f - PhysicsWorld::MAX_CAST_DISTANCE - 1.0f, z0 - 0.1f},
+                              {5.5f, 12.0f, z0 + 7.0f});
+    for (int ray = 0; ray < 96; ++ray) {
+      // A grid of look-downs over the region, plus now and then one outside it.
+      const bool outside = ray % 17 == 16;
+      const glm::vec3 origin(-4.025f + 1.15f * static_cast<float>(ray % 8), 11.0f,
+                             outside ? z0 + 30.0f : z0 + 0.5f * static_cast<float>(ray / 8));
+      const std::uint32_t mask = ray % 5 == 0 ? (1u << 1 | 1u << 3) : PhysicsWorld::ALL_LAYERS;
+      const bool slanted = ray % 7 == 3;
+      ASSERT_EQ(batched.Cast(origin, mask, slanted), walked.Cast(origin, mask, slanted))
+          << "round " << round << " ray " << ray;
+      if (!outside) ++inside;
+      // Between rays the world changes as a stamp changes it.
+      const int op = static_cast<int>(rng() % 8);
+      const std::size_t pick = rng() % batched.Nodes.size();
+      const glm::vec3 spot(origin.x + uniform(-0.6f, 0.6f), 0.1f * std::floor(uniform(0.0f, 3.0f)),
+                           origin.z + uniform(-1.0f, 3.0f));
+      for (World* w : {&batched, &walked}) {
+        Node* n = w->Nodes[pick];
+        switch (op) {
+          case 0:  // a banknote printed under a slot
+            w->Add(spot, {1.0f, 0.1f, 0.45f}, 1);
+            break;
+          case 1:  // one moved there (a jump, or a small step)
+            n->SetPosition(spot);
+            break;
+          case 2:
+            n->SetPosition(n->Position() + glm::vec3(0.0f, 0.0f, 0.01f));
+            break;
+          case 3:  // switched off and on again, as a banknote taken from its pool
+            if (auto* c = n->GetComponent<BoxCollider>()) {
+              c->SetEnabled(false);
+              c->SetEnabled(true);
+            }
+            break;
+          case 4:
+            if (auto* c = n->GetComponent<BoxCollider>()) c->SetEnabled(!c->Enabled());
+            break;
+          case 5:
+            n->SetLayer(1 + static_cast<int>(pick % 3));
+            break;
+          default:
+            break;
+        }
+      }
+    }
+    batched.W.EndCastRegion();
+    // A frame between stamps: volumes rest, the tree may be rebuilt.
+    batched.S.Tick(REGION_FRAME);
+    walked.S.Tick(REGION_FRAME);
+  }
+  // Every ray inside a region was answered from it, the others by a walk.
+  EXPECT_EQ(batched.W.CastsInRegion(), static_cast<std::size_t>(inside));
+  EXPECT_EQ(walked.W.CastsInRegion(), 0u);
+}
+
+}  // namespace
