@@ -20,7 +20,7 @@ uniform mat4 uViewProj;
 uniform int uShaping;  // 0 rigid, 1 rounded box, 2 capsule
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+out vec4 vColor;  // rgb linear
 out vec4 vParams;
 void main() {
   mat3 M = mat3(iM0.xyz, iM1.xyz, iM2.xyz);
@@ -47,7 +47,8 @@ void main() {
   vec3 world = M * local + iM3.xyz;
   vWorld = world;
   vNormal = M * n;
-  vColor = iColor;
+  // Once per vertex rather than per pixel: the colour is the instance's.
+  vColor = vec4(pow(max(iColor.rgb, vec3(0.0)), vec3(2.2)), iColor.a);
   vParams = iParams;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -63,16 +64,15 @@ uniform vec3 uLightColor;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbientTop;
 uniform vec3 uAmbientBottom;
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;  // linear
 uniform vec2 uFog;
 uniform float uTransparent;
 out vec4 fragColor;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCameraPos - vWorld);
-  vec3 base = toLinear(vColor.rgb);
+  vec3 base = vColor.rgb;
   vec3 color;
   float facing = max(dot(n, v), 0.0);
   if (vParams.z > 0.5) {
@@ -84,17 +84,19 @@ void main() {
     float smoothness = clamp(vParams.y, 0.0, 1.0);
     vec3 h = normalize(uLightDir + v);
     float specular = pow(max(dot(n, h), 0.0), mix(10.0, 120.0, smoothness)) * smoothness * 0.7 * step(0.0, ndl);
-    float rim = pow(1.0 - facing, 3.0) * 0.22;
+    float edge = 1.0 - facing;
+    float rim = edge * edge * edge * 0.22;
     color = base * (ambient + uLightColor * (max(ndl, 0.0) * 0.75 + wrap * wrap * 0.25)) + uLightColor * specular +
             rim * uAmbientTop;
   }
   float alpha = vColor.a;
   if (uTransparent > 0.5) {
     // Glass shows more of itself at grazing angles.
-    alpha = mix(alpha, 1.0, pow(1.0 - facing, 4.0) * 0.6);
+    float edge = (1.0 - facing) * (1.0 - facing);
+    alpha = mix(alpha, 1.0, edge * edge * 0.6);
   }
   float fog = smoothstep(uFog.x, uFog.y, length(vWorld - uCameraPos)) * 0.85;
-  color = mix(color, toLinear(uFogColor), fog);
+  color = mix(color, uFogColor, fog);
   fragColor = vec4(pow(color, vec3(1.0 / 2.2)), alpha);
 }
 )";
@@ -228,7 +230,7 @@ void MeshPass::SetUniforms(const FrameView& view, bool transparent) {
   const glm::vec3 bottom = Linear(glm::vec3(0.95f, 0.88f, 0.78f)) * 0.36f;
   glUniform3fv(uAmbientTop, 1, glm::value_ptr(top));
   glUniform3fv(uAmbientBottom, 1, glm::value_ptr(bottom));
-  const glm::vec3 fogColor(view.SkyBottom);
+  const glm::vec3 fogColor = Linear(glm::vec3(view.SkyBottom));
   glUniform3fv(uFogColor, 1, glm::value_ptr(fogColor));
   glUniform2f(uFog, view.FogStart, view.FogEnd);
   glUniform1f(uTransparent, transparent ? 1.0f : 0.0f);

@@ -197,14 +197,13 @@ void SceneRenderer::Collect(const Scene* scene, glm::ivec2 viewport, FontLibrary
 void SceneRenderer::Draw(const RenderTarget& target, RenderStats& stats, GLuint atlas) {
   glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);
-  mSky.Draw(mView, stats);
-  if (!mView.HasCamera) return;
-  mMeshPass.DrawOpaque(mView, stats);
-  if (mShadows.Count() > 0) {
-    target.BindColorOnly();
-    mShadows.Draw(mView, target.DepthTexture(), stats);
-    target.BindFull();
+  if (!mView.HasCamera) {
+    mSky.Draw(mView, stats, false);
+    return;
   }
+  mMeshPass.DrawOpaque(mView, stats);
+  mSky.Draw(mView, stats, true);
+  mShadows.Draw(mView, target, stats);
   mMeshPass.DrawTransparent(mView, stats);
   mParticles.Draw(mView, stats);
   mText.Draw(mView, atlas, stats);
