@@ -26,16 +26,20 @@
 #include "platform/web/WebAudioOutput.h"
 #include "platform/web/WebHapticOutput.h"
 #include "platform/web/WebStorage.h"
+#include "core/GameManager.h"
+#include "runner/Player.h"
+#include "save/PlayerManager.h"
 #include "scene/GameSession.h"
 
 namespace {
 
 // The game is laid out for a portrait phone; a wider page gets bars beside it.
 constexpr double ASPECT = 9.0 / 16.0;
-// The longest side the canvas draws at, in pixels: a phone at device scale 3
-// would ask for 1920 and more, which a software renderer cannot keep at 60 fps
-// and a phone's GPU does not need for this art.
-constexpr double MAX_DRAWABLE_HEIGHT = 1280.0;
+// The longest side the canvas draws at, in pixels, the page's CSS scaling the
+// picture up to the screen: a phone at device scale 3 would ask for 1920 and
+// more, which a software renderer cannot keep at 30 fps and this soft, flat art
+// does not need (960 is one and a half pixels a point on a 640-point phone).
+constexpr double MAX_DRAWABLE_HEIGHT = 960.0;
 // A device that draws slower than this gets fewer pixels per point, down to one.
 constexpr double SLOW_FRAME_SECONDS = 1.0 / 20.0;
 constexpr double RESOLUTION_STEP = 0.75;
@@ -99,6 +103,8 @@ struct WebGame {
   glm::ivec2 Drawable{0, 0};
   bool Done = false;
 };
+
+WebGame* gGame = nullptr;  // for the page's questions (cashpress_state)
 
 // Fits the canvas to the page: portrait, letterboxed, centred by the page's CSS.
 void FitCanvas(WebGame& g) {
@@ -242,6 +248,30 @@ void Frame(void* arg) {
 
 }  // namespace
 
+// What the page (and its test) may ask the game between frames, as JSON: the
+// frames drawn so far, the drawing buffer, the autopilot's stage and where the
+// machine is, so a test can see what a touch did.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cashpress_state() {
+  static std::string text;
+  nlohmann::ordered_json s = nlohmann::ordered_json::object();
+  const WebGame* g = gGame;
+  if (!g || !g->Session) return "{}";
+  s["frames_drawn"] = g->Frames;
+  s["canvas"] = {g->Drawable.x, g->Drawable.y};
+  s["in_game"] = g->Session->InGameScene();
+  s["levels_completed"] = g->Session->LevelsCompleted();
+  if (g->Cl->Autoplay) s["stage"] = g->Pilot->Stage();
+  const GameManager* gm = g->Session->InGameScene() ? g->Session->Game() : nullptr;
+  const Player* player = gm && gm->PlayerManager ? gm->PlayerManager->CurrentPlayer : nullptr;
+  if (player && player->GetTransform()) {
+    s["player_x"] = player->GetTransform()->Position().x;
+    s["player_z"] = player->GetTransform()->Position().z;
+    s["steering"] = player->CanMoveHorizontal;
+  }
+  text = s.dump();
+  return text.c_str();
+}
+
 WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, const FinishWindowedRun& finish) {
   WindowedOutcome outcome;
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse stays a mouse
@@ -269,6 +299,7 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
   auto* g = new WebGame();  // lives as long as the page
+  gGame = g;
   g->Cl = &cl;
   g->Finish = &finish;
   g->Window = SDL_CreateWindow("Cash Press", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 360, 640,
