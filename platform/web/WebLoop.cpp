@@ -40,8 +40,9 @@ constexpr double ASPECT = 9.0 / 16.0;
 // more, which a software renderer cannot keep at 30 fps and this soft, flat art
 // does not need (960 is one and a half pixels a point on a 640-point phone).
 constexpr double MAX_DRAWABLE_HEIGHT = 960.0;
-// A device that draws slower than this gets fewer pixels per point, down to one.
-constexpr double SLOW_FRAME_SECONDS = 1.0 / 20.0;
+// A device that draws slower than 30 frames a second gets fewer pixels per
+// point, down to one (the frame rate a level must keep).
+constexpr double SLOW_FRAME_SECONDS = 1.0 / 30.0;
 constexpr double RESOLUTION_STEP = 0.75;
 constexpr int FRAMES_PER_MEASURE = 30;
 // An autoplayed page plays the fixed step in real time however slowly it draws,
@@ -94,6 +95,8 @@ struct WebGame {
   std::chrono::steady_clock::time_point WallStart;
   long long Frames = 0;
   long long DrawCallSum = 0;
+  double SimulateSeconds = 0.0;  // the game's steps, all frames
+  double DrawSeconds = 0.0;      // collecting and issuing the frame, without the GPU
   int DrawCallMax = 0;
   double ResolutionScale = 1.0;  // lowered on a device that cannot keep up
   int MeasuredFrames = 0;
@@ -139,7 +142,8 @@ void Finish(WebGame& g) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - g.WallStart).count();
   if (g.Frames > 0 && wall > 0.0)
     std::cout << "cashpress: " << g.Frames << " frames drawn in " << wall << " s, " << (g.Frames / wall)
-              << " frames per second" << std::endl;
+              << " frames per second; per frame " << (g.SimulateSeconds * 1000.0 / g.Frames) << " ms simulating, "
+              << (g.DrawSeconds * 1000.0 / g.Frames) << " ms drawing" << std::endl;
   nlohmann::ordered_json fields = nlohmann::ordered_json::object();
   fields["frames_drawn"] = g.Frames;
   fields["window_fps"] = wall > 0.0 ? static_cast<double>(g.Frames) / wall : 0.0;
@@ -207,6 +211,7 @@ void Frame(void* arg) {
     steps = std::clamp(static_cast<int>(g.StepDebt / cl.FixedStep), 1, MAX_STEPS_PER_FRAME);
     g.StepDebt = std::max(0.0, g.StepDebt - steps * cl.FixedStep);
   }
+  const double simulateStart = emscripten_get_now();
   for (int i = 0; i < steps; ++i) {
     session.Frame(g.FixedStep ? static_cast<float>(cl.FixedStep) : static_cast<float>(elapsed));
     if (cl.Autoplay) g.Pilot->Step(session);
@@ -214,6 +219,8 @@ void Frame(void* arg) {
     if (g.SecondsLimit > 0.0 && session.SimulatedSeconds() + 1e-9 >= g.SecondsLimit) break;
   }
   g.Audio.Update();
+  const double drawStart = emscripten_get_now();
+  g.SimulateSeconds += (drawStart - simulateStart) / 1000.0;
 
   // A device that cannot keep up draws fewer pixels rather than fewer frames.
   if (++g.MeasuredFrames == FRAMES_PER_MEASURE) {
@@ -231,6 +238,7 @@ void Frame(void* arg) {
 
   g.Renderer.Render(session.ActiveScene(), drawable);
   g.Renderer.Present(drawable);
+  g.DrawSeconds += (emscripten_get_now() - drawStart) / 1000.0;
   ++g.Frames;
   g.DrawCallSum += g.Renderer.Stats().DrawCalls;
   g.DrawCallMax = std::max(g.DrawCallMax, g.Renderer.Stats().DrawCalls);
