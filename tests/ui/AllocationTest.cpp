@@ -13,6 +13,10 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// The counting replacement hands out malloc'd memory, so free is the matching
+// release; GCC cannot see that through the replaced operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
