@@ -39,6 +39,8 @@ class SceneRenderer {
 
   const FrameView& View() const { return mView; }
   void SetLayoutCheck(LayoutCheck* check) { mText.SetLayoutCheck(check); }
+  // Meshes as vertices placed on the CPU instead of instances (see MeshPass).
+  void SetFlattenMeshes(bool flatten) { mMeshPass.SetFlatten(flatten); }
   // The camera the scene is seen through: the scene's main camera, else the
   // first active one.
   static const Camera* FindCamera(const Scene& scene);

@@ -320,6 +320,16 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::string error;
   if (!g->Renderer.Create(error)) return failed("cannot draw: " + error);
+  // A software rasteriser (SwiftShader is the browser's fallback without a GPU)
+  // runs every instance of an instanced draw as a draw of its own: there the
+  // meshes go out as vertices placed on the CPU.
+  const bool software = EM_ASM_INT({
+    var ext = GLctx.getExtension('WEBGL_debug_renderer_info');
+    var name = ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : String();
+    console.log('cashpress: WebGL on ' + (name || 'an unnamed renderer'));
+    return /swiftshader|llvmpipe|software/i.test(name) ? 1 : 0;
+  });
+  g->Renderer.SetFlattenMeshes(software != 0);
   outcome.Opened = true;
 
   if (std::string why; g->Audio.Open(why))
