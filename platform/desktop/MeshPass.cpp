@@ -163,7 +163,8 @@ bool MeshPass::Create(const MeshLibrary& meshes, std::string& error) {
   const GLint sizes[] = {3, 3, 4, 4};
   for (GLuint a = 0; a < 4; ++a) {
     glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<const void*>(offsets[a]));
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<const void*>(offsets[a]));
   }
   glBindVertexArray(0);
   for (auto& v : mOpaque) v.reserve(256);

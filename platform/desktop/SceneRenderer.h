@@ -40,7 +40,10 @@ class SceneRenderer {
   const FrameView& View() const { return mView; }
   void SetLayoutCheck(LayoutCheck* check) { mText.SetLayoutCheck(check); }
   // Meshes as vertices placed on the CPU instead of instances (see MeshPass).
-  void SetFlattenMeshes(bool flatten) { mMeshPass.SetFlatten(flatten); }
+  void SetFlattenMeshes(bool flatten) {
+    mMeshPass.SetFlatten(flatten);
+    mShadows.SetFlatten(flatten);
+  }
   // The camera the scene is seen through: the scene's main camera, else the
   // first active one.
   static const Camera* FindCamera(const Scene& scene);

@@ -93,6 +93,9 @@ ShadowPass::~ShadowPass() {
   if (mInstanceBuffer) glDeleteBuffers(1, &mInstanceBuffer);
   if (mMaskFramebuffer) glDeleteFramebuffers(1, &mMaskFramebuffer);
   if (mMask) glDeleteTextures(1, &mMask);
+  if (mFlatVao) glDeleteVertexArrays(1, &mFlatVao);
+  if (mFlatVertexBuffer) glDeleteBuffers(1, &mFlatVertexBuffer);
+  if (mFlatIndexBuffer) glDeleteBuffers(1, &mFlatIndexBuffer);
 }
 
 bool ShadowPass::Create(const MeshLibrary& meshes, std::string& error) {
@@ -109,6 +112,26 @@ bool ShadowPass::Create(const MeshLibrary& meshes, std::string& error) {
   glGenVertexArrays(1, &mVao);
   glGenBuffers(1, &mInstanceBuffer);
   mCasters.reserve(512);
+  const PrimitiveGeometry cube = PrimitiveGeometry::Build(PrimitiveMesh::Box);
+  mCube = cube.Vertices;
+  mCubeIndices = cube.Indices;
+  glGenVertexArrays(1, &mFlatVao);
+  glGenBuffers(1, &mFlatVertexBuffer);
+  glGenBuffers(1, &mFlatIndexBuffer);
+  glBindVertexArray(mFlatVao);
+  glBindBuffer(GL_ARRAY_BUFFER, mFlatVertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mFlatIndexBuffer);
+  const std::size_t offsets[] = {offsetof(FlatCorner, Position),
+                                 offsetof(FlatCorner, Caster) + offsetof(ShadowCaster, Center),
+                                 offsetof(FlatCorner, Caster) + offsetof(ShadowCaster, Half),
+                                 offsetof(FlatCorner, Caster) + offsetof(ShadowCaster, Strength)};
+  const GLint sizes[] = {3, 3, 3, 1};
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, sizeof(FlatCorner),
+                          reinterpret_cast<const void*>(offsets[a]));
+  }
+  glBindVertexArray(0);
   return true;
 }
 
@@ -162,27 +185,50 @@ void ShadowPass::Draw(const FrameView& view, const RenderTarget& target, RenderS
 }
 
 void ShadowPass::DrawMask(const FrameView& view, const RenderTarget& target, RenderStats& stats) {
-  glBindVertexArray(mMeshes->CubeVertexArray());
-  glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
-  const std::size_t bytes = mCasters.size() * sizeof(ShadowCaster);
-  if (bytes > mCapacity) {
-    // Grown only now and then: reallocating every frame costs software GL page faults.
-    mCapacity = std::max(bytes, mCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity), nullptr, GL_DYNAMIC_DRAW);
+  if (mFlatten) {
+    mFlatCorners.clear();
+    mFlatIndices.clear();
+    for (const ShadowCaster& c : mCasters) {
+      const auto base = static_cast<std::uint32_t>(mFlatCorners.size());
+      for (const MeshVertex& v : mCube) mFlatCorners.push_back({v.Position, c});
+      for (std::uint32_t i : mCubeIndices) mFlatIndices.push_back(base + i);
+    }
+    glBindVertexArray(mFlatVao);
+    const auto upload = [](GLenum target, GLuint buffer, std::size_t bytes, const void* data, std::size_t& capacity) {
+      glBindBuffer(target, buffer);
+      if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+      }
+      glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    };
+    upload(GL_ARRAY_BUFFER, mFlatVertexBuffer, mFlatCorners.size() * sizeof(FlatCorner), mFlatCorners.data(),
+           mFlatVertexCapacity);
+    upload(GL_ELEMENT_ARRAY_BUFFER, mFlatIndexBuffer, mFlatIndices.size() * sizeof(std::uint32_t), mFlatIndices.data(),
+           mFlatIndexCapacity);
+  } else {
+    glBindVertexArray(mMeshes->CubeVertexArray());
+    glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
+    const std::size_t bytes = mCasters.size() * sizeof(ShadowCaster);
+    if (bytes > mCapacity) {
+      // Grown only now and then: reallocating every frame costs software GL page faults.
+      mCapacity = std::max(bytes, mCapacity * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mCasters.data());
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
+                          reinterpret_cast<const void*>(offsetof(ShadowCaster, Center)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
+                          reinterpret_cast<const void*>(offsetof(ShadowCaster, Half)));
+    glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
+                          reinterpret_cast<const void*>(offsetof(ShadowCaster, Strength)));
+    glVertexAttribDivisor(3, 1);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mCasters.data());
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
-                        reinterpret_cast<const void*>(offsetof(ShadowCaster, Center)));
-  glVertexAttribDivisor(1, 1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
-                        reinterpret_cast<const void*>(offsetof(ShadowCaster, Half)));
-  glVertexAttribDivisor(2, 1);
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
-                        reinterpret_cast<const void*>(offsetof(ShadowCaster, Strength)));
-  glVertexAttribDivisor(3, 1);
 
   mProgram.Use();
   glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
@@ -201,8 +247,11 @@ void ShadowPass::DrawMask(const FrameView& view, const RenderTarget& target, Ren
   glCullFace(GL_FRONT);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawElementsInstanced(GL_TRIANGLES, mMeshes->CubeIndexCount(), GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(mCasters.size()));
+  if (mFlatten)
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mFlatIndices.size()), GL_UNSIGNED_INT, nullptr);
+  else
+    glDrawElementsInstanced(GL_TRIANGLES, mMeshes->CubeIndexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(mCasters.size()));
   ++stats.DrawCalls;
   stats.ShadowBlobs += static_cast<int>(mCasters.size());
   glCullFace(GL_BACK);

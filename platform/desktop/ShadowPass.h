@@ -39,6 +39,8 @@ class ShadowPass {
   void Begin() { mCasters.clear(); }
   void Add(const ShadowCaster& c) { mCasters.push_back(c); }
   int Count() const { return static_cast<int>(mCasters.size()); }
+  // The volumes as plain vertices rather than instances (see MeshPass::SetFlatten).
+  void SetFlatten(bool flatten) { mFlatten = flatten; }
   // Reads the depth of `target`'s opaque pass and darkens its colour; leaves
   // `target` bound in full.
   void Draw(const FrameView& view, const RenderTarget& target, RenderStats& stats);
@@ -53,6 +55,18 @@ class ShadowPass {
   GLint uViewProj = -1, uInverseViewProj = -1, uViewport = -1, uDepth = -1, uReach = -1;
   GLint uMask = -1, uMaskScale = -1;
   GLuint mVao = 0, mInstanceBuffer = 0;
+  // The flattened volumes: the unit cube's corners, each with its caster's data.
+  struct FlatCorner {
+    glm::vec3 Position;
+    ShadowCaster Caster;
+  };
+  bool mFlatten = false;
+  GLuint mFlatVao = 0, mFlatVertexBuffer = 0, mFlatIndexBuffer = 0;
+  std::size_t mFlatVertexCapacity = 0, mFlatIndexCapacity = 0;
+  std::vector<MeshVertex> mCube;
+  std::vector<std::uint32_t> mCubeIndices;
+  std::vector<FlatCorner> mFlatCorners;
+  std::vector<std::uint32_t> mFlatIndices;
   // What light each pixel keeps (1 unshadowed), at half resolution.
   GLuint mMaskFramebuffer = 0, mMask = 0;
   glm::ivec2 mMaskSize{0};

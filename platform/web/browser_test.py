@@ -343,10 +343,9 @@ def main():
     ap.add_argument("--native-report", help="the native headless run's report to compare coins with")
     ap.add_argument("--timeout", type=float, default=900.0)
     ap.add_argument("--shot-after", type=float, default=8.0, help="seconds into the run for shot.png")
-    ap.add_argument("--min-fps", type=float, default=float(os.environ.get("WEB_MIN_FPS", "0")),
-                    help="fail when the autoplayed level draws fewer frames per second (WEB_MIN_FPS; the "
-                         "goal is 30, which SwiftShader on a busy machine does not reach yet, so by "
-                         "default it is only reported)")
+    ap.add_argument("--min-fps", type=float, default=float(os.environ.get("WEB_MIN_FPS", "30")),
+                    help="fail when the autoplayed level draws fewer frames per second (WEB_MIN_FPS, "
+                         "default 30; 0 only reports it)")
     args = ap.parse_args()
 
     failures = []
@@ -441,8 +440,7 @@ def main():
             if args.min_fps > 0:
                 check(level_fps >= args.min_fps, f"{what} >= {args.min_fps:g}")
             else:
-                print(f"web-test: {what} ({'meets' if level_fps >= 30 else 'below'} the 30 fps goal; "
-                      f"WEB_MIN_FPS=30 makes it a check)")
+                print(f"web-test: {what}")
         if report:
             print("web-test: report " + json.dumps({k: report.get(k) for k in
                   ("levels_completed", "level_number", "coins", "frames", "simulated_seconds", "wall_seconds")}))

@@ -230,8 +230,9 @@ TEST_F(DemoSceneTest, ABusySceneStaysWithinTheDrawCallBudget) {
 }
 
 TEST_F(DemoSceneTest, FlattenedMeshesLookLikeInstancedOnes) {
-  // The browser's software fallback draws meshes as vertices placed on the CPU:
-  // the same picture as the instanced draws, rounded boxes, capsules and glass included.
+  // The browser's software fallback draws meshes and shadow volumes as vertices
+  // placed on the CPU: the same picture as the instanced draws, rounded boxes,
+  // capsules, glass and blob shadows included.
   DemoScene demo;
   demo.Build(true);
   demo.AddCrowd(300);
