@@ -18,6 +18,7 @@
 #include "minigame/Milestone.h"
 #include "minigame/MoneyGun.h"
 #include "platform/ads/AdOverlay.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -203,6 +204,14 @@ void Autopilot::Step(GameSession& session) {
   } stepEnd{mInStep};
   auto& ui = scene->GetSystem<engine::UIEventSystem>();
   RefreshCache(*scene, *gm);
+  // The advertisement overlay is made when the ad network starts: its nodes are
+  // looked up once then, not in the middle of a run.
+  if (!mCache.AdsLookedUp)
+    if (const auto* ads = scene->FindSystem<engine::LocalAdNetwork>();
+        ads && ads->GetSdkState() != engine::LocalAdNetwork::SdkState::NotInitialized) {
+      mCache.AdsLookedUp = true;
+      FindAdNodes(ui);
+    }
   Player* player = gm->PlayerManager ? gm->PlayerManager->CurrentPlayer : nullptr;
   mPreviousStage.assign(mStage);
   UpdateStage(*gm, player);
@@ -651,7 +660,7 @@ float Autopilot::ChooseLane(GameManager& gm, const Player& player) {
     mLevelEndLane = pilot::SkilledLevelEndLane(mTrack, mLevelEndLane);
     return TrackReader::LaneX(mLevelEndLane);
   }
-  mLaneTarget = pilot::SkilledLane(mTrack, player, mLaneTarget);
+  mLaneTarget = mLanes.Choose(mTrack, player, mLaneTarget);
   if (spdlog::should_log(spdlog::level::debug) && mFrame % 20 == 0) {
     const TrackReader::MachineView& m = mTrack.Machine();
     spdlog::debug("Autopilot : at x {:.2f} front {:.1f}, {} slots [{:.2f}, {:.2f}], going to {:.2f}", m.X, m.FrontZ,

@@ -110,6 +110,7 @@ class Autopilot {
     std::int64_t Frame = 0;
     // The overlay's canvas is made once per scene when the ad network starts.
     bool AdsFound = false;
+    bool AdsLookedUp = false;  // looked for once the ad network started
     engine::Node* RewardedClose = nullptr;
     engine::Node* InterstitialClose = nullptr;
     const engine::Node* Rewarded = nullptr;
@@ -143,6 +144,7 @@ class Autopilot {
   PlayerKind mKind;
   engine::Random mRandom;
   TrackReader mTrack;
+  pilot::LanePlanner mLanes;
   pilot::GunAim mGun;
   std::uint64_t mFrame = 0;
   bool mInStep = false;

@@ -18,6 +18,7 @@
 #include <new>
 #include <string>
 
+#include <execinfo.h>
 #include <spdlog/spdlog.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,7 +31,10 @@
 #include "core/PoolManager.h"
 #include "machine/Machine.h"
 #include "machine/MoneyObject.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/config/RemoteConfigStore.h"
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/KeyValueStore.h"
@@ -42,22 +46,52 @@
 #include "scene/templates/machine/MachineTemplates.h"
 
 // Every heap allocation of the process is counted, so a benchmark can tell how
-// many happened while it measured.
+// many happened while it measured. With BENCH_ALLOC_TRACE=1 in the environment
+// each allocation inside a measured frame also prints its call stack to stderr
+// (symbolize with `addr2line -Cfipe build/release/bench/bench_game`).
 namespace {
 std::atomic<long long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
+bool gTraceAllocations = false;     // set around measured frames when tracing is asked for
+thread_local bool tInTrace = false;  // backtrace_symbols_fd must not count itself
+
+void CountAllocation(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (!gTraceAllocations || tInTrace) return;
+  tInTrace = true;
+  void* frames[48];
+  const int depth = backtrace(frames, 48);
+  char line[64];
+  const int len = std::snprintf(line, sizeof line, "--- allocation of %zu bytes\n", n);
+  if (len > 0) (void)!write(2, line, static_cast<std::size_t>(len));
+  backtrace_symbols_fd(frames, depth, 2);
+  tInTrace = false;
+}
+
+// Whether this run traces allocations; the first backtrace() loads the unwinder,
+// which is done here, before anything is measured.
+bool AllocationTraceWanted() {
+  static const bool wanted = [] {
+    const char* env = std::getenv("BENCH_ALLOC_TRACE");
+    if (!env || !*env || std::strcmp(env, "0") == 0) return false;
+    void* warm[2];
+    backtrace(warm, 2);
+    return true;
+  }();
+  return wanted;
+}
+}  // namespace
+void* operator new(std::size_t n) {
+  CountAllocation(n);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  CountAllocation(n);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new(std::size_t n, std::align_val_t a) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  CountAllocation(n);
   const std::size_t align = static_cast<std::size_t>(a);
   if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
   throw std::bad_alloc();
@@ -146,6 +180,11 @@ struct Game {
   }
 };
 
+// From the first frame to the main menu: the loading scene's frames, the frame
+// that makes the game scene active and the game scene's first frame, after
+// which the menu takes a press. startup_frame_max_ms is the longest of them as
+// the session itself times them (the figure the app reports); the worst over
+// the iterations, the figure the start-up target is about.
 void BM_GameStartUpToFirstInteractiveFrame(benchmark::State& state) {
   for (auto _ : state) {
     Game game;
@@ -154,26 +193,24 @@ void BM_GameStartUpToFirstInteractiveFrame(benchmark::State& state) {
       return;
     }
     int frames = 0;
-    double longest = 0.0;
     auto timedFrame = [&] {
       const auto t0 = std::chrono::steady_clock::now();
       game.Session->Frame(FRAME);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      longest = std::max(longest, ms);
       ++frames;
-      return ms;
+      return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
-    while (frames < 600) {
-      timedFrame();
-      engine::Scene* scene = game.Session->ActiveScene();
-      if (game.Session->InGameScene() && scene && scene->GetSystem<engine::UIEventSystem>().IsVisible("MainMenu/ButtonPlay"))
-        break;
-    }
+    while (!game.Session->InGameScene() && frames < 600) timedFrame();
     // The game scene's own first frame, right after it became active.
     const double first = timedFrame();
+    engine::Scene* scene = game.Session->ActiveScene();
+    if (!game.Session->InGameScene() || !scene ||
+        !scene->GetSystem<engine::UIEventSystem>().IsVisible("MainMenu/ButtonPlay")) {
+      state.SkipWithError("the main menu does not take a press after the game scene's first frame");
+      return;
+    }
     state.counters["frames"] = frames;
-    // Worst over the iterations: the figure the start-up target is about.
-    state.counters["startup_frame_max_ms"] = std::max(longest, static_cast<double>(state.counters["startup_frame_max_ms"]));
+    state.counters["startup_frame_max_ms"] =
+        std::max(game.Session->StartupFrameMaxMs(), static_cast<double>(state.counters["startup_frame_max_ms"]));
     state.counters["game_first_frame_ms"] = std::max(first, static_cast<double>(state.counters["game_first_frame_ms"]));
     state.PauseTiming();
     game.Session.reset();  // tearing down is not part of starting
@@ -206,31 +243,58 @@ void BM_GameLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_GameLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Frames of a level that runs: the first seconds of it are warm-up (pools and
-// buffers reach their size), then every frame is timed and its allocations counted.
+// Frames of a level that runs: the first two seconds of it are warm-up (the
+// first banner has loaded, pools and buffers have their size), then every frame
+// is timed and its allocations counted, the money-gun stop included, for 15 s of
+// game. The banner is refreshed every 3 s here (30 s in the shipped settings),
+// so the measured frames take in several refreshes with their loads,
+// impressions and the analytics records they write, and the analytics log is
+// written to a file as in the game.
 void BM_GameSteadyStateFrame(benchmark::State& state) {
+  engine::RemoteConfigStore& settings = engine::RemoteConfigStore::Instance();
+  settings.Set("Ads.BannerRefreshSeconds", "3", engine::RemoteConfigStore::ValueType::Number);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cashpress-bench-steady-" + std::to_string(getpid()));
+  engine::AnalyticsSink::Instance().Open((dir / "analytics.jsonl").string());
+  struct Restore {
+    std::filesystem::path Dir;
+    ~Restore() {
+      engine::RemoteConfigStore::Instance().Remove("Ads.BannerRefreshSeconds");
+      engine::AnalyticsSink::Instance().Close();
+      std::filesystem::remove_all(Dir);
+    }
+  } restore{dir};
   Game game;
   if (!game.Start() || !game.RunUntilPlaying()) {
     state.SkipWithError("the level did not start");
     return;
   }
-  for (int i = 0; i < 30; ++i) game.Frame();
+  for (int i = 0; i < 120; ++i) game.Frame();
+  engine::LocalAdNetwork& ads = game.Session->ActiveScene()->GetSystem<engine::LocalAdNetwork>();
+  const int creativeBefore = ads.BannerCreative();
+  const std::size_t eventsBefore = engine::AnalyticsSink::Instance().Total();
+  const bool trace = AllocationTraceWanted();
   long long allocations = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
-    if (game.Session->LevelsCompleted() > 0 || game.Pilot.Stage() != "run") {
+    if (game.Session->LevelsCompleted() > 0 || (game.Pilot.Stage() != "run" && game.Pilot.Stage() != "milestone")) {
       state.SkipWithError("the level ended before the measurement did; lower the iterations");
       break;
     }
     const long long before = gAllocations.load(std::memory_order_relaxed);
+    gTraceAllocations = trace;
     game.Frame();
+    gTraceAllocations = false;
     allocations += gAllocations.load(std::memory_order_relaxed) - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.counters["allocs"] = static_cast<double>(allocations);
+  state.counters["banner_refreshes"] = ads.BannerCreative() - creativeBefore;
+  state.counters["analytics_events"] = static_cast<double>(engine::AnalyticsSink::Instance().Total() - eventsBefore);
   MemoryCounters(state);
 }
-BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(900);
 
 // The worst case: the largest machine (12 rows, every column) in a running
 // level, 2 000 banknotes lying on the track ahead of it and the level's gates and

@@ -13,6 +13,12 @@ class CrossBow : public engine::Component {
  public:
   static constexpr float CYCLE_TIME = 0.14f;
 
+  // The lists get their room when the scene is made, not at the first shot.
+  CrossBow() {
+    mTempPos.reserve(3);
+    mTweens.reserve(4);
+  }
+
   std::vector<engine::Node*> Bullets;  // at least three (set in the scene)
   engine::Node* mTemp = nullptr;       // the bullet hidden during a cycle
   std::vector<glm::vec3> mTempPos;     // the three bullet places, taken on the first cycle

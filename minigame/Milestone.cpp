@@ -53,6 +53,8 @@ void Milestone::InitializeCustomOptions() {
   mStackableAreaCount = 0;
   for (const engine::Node* cell : AreaObstacles)
     if (cell && !cell->ActiveSelf()) ++mStackableAreaCount;
+  // Room for a full area before the visit, not while the money gun shoots.
+  StackedMoneys.reserve(static_cast<std::size_t>(STACKS_PER_AREA * mStackableAreaCount));
   Reset();
 }
 

@@ -33,7 +33,7 @@ std::optional<int> CustomEventManager::CurrentLevel() const {
   return std::nullopt;
 }
 
-void CustomEventManager::Send(std::string_view eventName, const engine::AnalyticsParams& params) {
+void CustomEventManager::Send(std::string_view eventName, engine::AnalyticsParamList params) {
   QuorinSdk::SendEvent(eventName, CurrentLevel(), params);
 }
 

@@ -64,5 +64,5 @@ class CustomEventManager : public CustomBehaviour {
  private:
   // The level being played; none when the scene has no level manager.
   std::optional<int> CurrentLevel() const;
-  void Send(std::string_view eventName, const engine::AnalyticsParams& params = {});
+  void Send(std::string_view eventName, engine::AnalyticsParamList params = {});
 };

@@ -3,6 +3,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <string>
 #include <cmath>
 
 #include "core/Constants.h"
@@ -40,10 +43,25 @@ void FacebookEventManager::Initialize(GameManager* gameManager) {
 }
 
 void FacebookEventManager::LogAppEvent(std::string_view name, std::optional<float> valueToSum,
-                                       const engine::AnalyticsParams& params) {
-  engine::AnalyticsParams all = params;
-  if (valueToSum) all.push_back({VALUE_TO_SUM, *valueToSum});
-  engine::AnalyticsSink::Instance().Send(AnalyticsServices::FACEBOOK, name, all);
+                                       engine::AnalyticsParamList params) {
+  // The value to sum goes last, after the caller's parameters; a small list on
+  // the stack, as every event of this service has one or two parameters.
+  constexpr std::size_t ROOM = 8;
+  if (!valueToSum) {
+    engine::AnalyticsSink::Instance().Send(AnalyticsServices::FACEBOOK, name, params);
+    return;
+  }
+  if (params.size() >= ROOM) {
+    engine::AnalyticsParams longer(params.begin(), params.end());
+    longer.push_back({VALUE_TO_SUM, *valueToSum});
+    engine::AnalyticsSink::Instance().Send(AnalyticsServices::FACEBOOK, name, longer);
+    return;
+  }
+  std::array<engine::AnalyticsParam, ROOM> all;
+  std::copy(params.begin(), params.end(), all.begin());
+  all[params.size()] = {std::string(VALUE_TO_SUM), *valueToSum};
+  engine::AnalyticsSink::Instance().Send(AnalyticsServices::FACEBOOK, name,
+                                         std::span<const engine::AnalyticsParam>(all.data(), params.size() + 1));
 }
 
 void FacebookEventManager::ClearForFreshInstall() {

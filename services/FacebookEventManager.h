@@ -42,7 +42,7 @@ class FacebookEventManager : public CustomBehaviour {
   void OnLevelCompleted();
   void Save();
   static void LogAppEvent(std::string_view name, std::optional<float> valueToSum,
-                          const engine::AnalyticsParams& params);
+                          engine::AnalyticsParamList params);
 
   FacebookData mFacebookData;
   bool mCanRun = false;

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <span>
 #include <chrono>
 #include <string>
 
@@ -86,7 +87,7 @@ int FirebaseManager::CurrentLevelNumber() const {
   return mGameManager && mGameManager->LevelManager ? mGameManager->LevelManager->CurrentLevelNumber : 0;
 }
 
-void FirebaseManager::LogEvent(std::string_view name, const engine::AnalyticsParams& params) {
+void FirebaseManager::LogEvent(std::string_view name, engine::AnalyticsParamList params) {
   engine::AnalyticsSink::Instance().Send(AnalyticsServices::FIREBASE, name, params);
 }
 
@@ -103,7 +104,8 @@ void FirebaseManager::SendLevelCompletedEvent() {
 void FirebaseManager::SendWatchedRewardedEvent() { LogEvent(EVENT_WATCH_REWARDED); }
 
 void FirebaseManager::OnAdImpression(const engine::AdImpression& impression) {
-  const engine::AnalyticsParams params = {
+  // On the stack: an impression is sent while the game runs.
+  const engine::AnalyticsParam params[] = {
       {"ad_platform", engine::LocalAdNetwork::MEDIATION_PLATFORM},
       {"ad_source", impression.AdNetwork},
       {"ad_unit_name", impression.AdUnit},
@@ -112,6 +114,6 @@ void FirebaseManager::OnAdImpression(const engine::AdImpression& impression) {
       {"currency", "USD"},
       {"precision", impression.Precision},
   };
-  LogEvent(AD_IMPRESSION, params);
-  LogEvent(CUSTOM_AD_IMPRESSION, params);
+  LogEvent(AD_IMPRESSION, std::span<const engine::AnalyticsParam>(params));
+  LogEvent(CUSTOM_AD_IMPRESSION, std::span<const engine::AnalyticsParam>(params));
 }

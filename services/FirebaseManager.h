@@ -71,7 +71,7 @@ class FirebaseManager : public CustomBehaviour {
  private:
   int CurrentLevelNumber() const;
   void OnAdImpression(const engine::AdImpression& impression);
-  static void LogEvent(std::string_view name, const engine::AnalyticsParams& params = {});
+  static void LogEvent(std::string_view name, engine::AnalyticsParamList params = {});
 
   static FirebaseManager* sInstance;
   std::future<std::string> mDependencyCheck;

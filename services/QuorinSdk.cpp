@@ -42,7 +42,7 @@ bool QuorinSdk::HasCredentials() {
   return !sdk.Settings.GameKey.empty() && !sdk.Settings.SecretKey.empty();
 }
 
-void QuorinSdk::SendEvent(std::string_view name, std::optional<int> level, const engine::AnalyticsParams& params) {
+void QuorinSdk::SendEvent(std::string_view name, std::optional<int> level, engine::AnalyticsParamList params) {
   engine::AnalyticsSink::Instance().Send(AnalyticsServices::PUBLISHER, name, params, level);
 }
 

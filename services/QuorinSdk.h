@@ -27,7 +27,7 @@ class QuorinSdk {
   // Whether credentials of both kinds were given.
   static bool HasCredentials();
 
-  static void SendEvent(std::string_view name, std::optional<int> level, const engine::AnalyticsParams& params = {});
+  static void SendEvent(std::string_view name, std::optional<int> level, engine::AnalyticsParamList params = {});
   static void LevelStarted(int levelNumber);
   static void LevelCompleted(int levelNumber);
   static void LevelFailed(int levelNumber);

@@ -59,105 +59,6 @@ bool PickupAhead(const engine::Node* node, const MachineView& m, float& x, float
   return ahead > -0.3f && ahead < LOOK_AHEAD;
 }
 
-// One line of travel across the track, as the skilled player weighs it.
-float ScoreLine(const TrackReader& track, const Player& player, float x) {
-  const MachineView& m = track.Machine();
-  const float left = x + m.MinDx, right = x + m.MaxDx;
-  const float backZ = m.FrontZ - m.Length;
-  float score = -MOVE_COST * std::abs(x - m.X);
-
-  // Gates: the best the machine gets by driving through; side by side in a
-  // group, the machine touching two is only sure of the worse one.
-  struct GroupPick {
-    const void* Group;
-    float Z, Best, Worst;
-    bool Any;
-  };
-  std::array<GroupPick, 16> picks{};
-  std::size_t pickCount = 0;
-  for (const TrackReader::GateInfo& g : track.Gates()) {
-    const Door& door = *g.Gate;
-    if (door.IsInteracted() || !door.GetNode()->ActiveInHierarchy()) continue;
-    const float ahead = g.Z - m.FrontZ;
-    if (ahead < -0.2f || ahead > LOOK_AHEAD) continue;
-    if (!Overlaps(left, right, g.X - g.HalfWidth, g.X + g.HalfWidth)) continue;
-    float frontStamps = 0.0f;
-    const float pay = PaymentBeforeGate(m, x, g, &frontStamps);
-    float worth = 0.0f;
-    bool passable = false;
-    if (door.Type != GateType::Range) {
-      if (door.GetCanInteract()) {
-        passable = true;
-        worth = GateWorth(door, door.Value + static_cast<int>(frontStamps), m);
-      } else if (door.Health >= 0 && pay >= static_cast<float>(door.Health) * PAY_MARGIN) {
-        // Paid off on the way in; the stamps left over raise its value.
-        passable = true;
-        const float after = frontStamps * (1.0f - static_cast<float>(door.Health) / std::max(1.0f, pay));
-        worth = GateWorth(door, door.Value + static_cast<int>(after), m);
-      }
-    }
-    // A gate it cannot pay is passed locked: it does nothing.
-    const float w = passable ? worth * GATE_WEIGHT * Weight(ahead) : 0.0f;
-    const void* group = door.ParentGroup ? static_cast<const void*>(door.ParentGroup) : static_cast<const void*>(&door);
-    std::size_t k = 0;
-    while (k < pickCount && picks[k].Group != group) ++k;
-    if (k == pickCount) {
-      if (pickCount == picks.size()) continue;
-      picks[pickCount++] = {group, g.Z, w, w, true};
-    } else {
-      picks[k].Best = std::max(picks[k].Best, w);
-      picks[k].Worst = std::min(picks[k].Worst, w);
-    }
-  }
-  for (std::size_t k = 0; k < pickCount; ++k) score += picks[k].Worst < 0.0f ? picks[k].Worst : picks[k].Best;
-
-  // Obstacles: never into one, neither ahead nor on the way across.
-  const float lo = std::min(x, m.X), hi = std::max(x, m.X);
-  for (const TrackReader::Box& b : track.ObstacleBoxes()) {
-    if (b.MaxZ < backZ - 0.3f || b.MinZ > m.FrontZ + 14.0f) continue;
-    const float ahead = b.MinZ - m.FrontZ;
-    const bool alongside = b.MinZ < m.FrontZ + 1.5f;
-    const float margin = 0.3f;
-    if (Overlaps(left - margin, right + margin, b.MinX, b.MaxX)) {
-      score -= OBSTACLE_COST / (1.0f + std::max(0.0f, ahead - 3.0f) / 3.0f);
-    } else if (alongside && Overlaps(lo + m.MinDx - margin, hi + m.MaxDx + margin, b.MinX, b.MaxX)) {
-      score -= OBSTACLE_COST;  // sliding across would scrape it
-    }
-  }
-
-  // Pick-ups: a key, a new pipe, the double press.
-  if (const Level* level = track.ActiveLevel()) {
-    const engine::Node* pickups[3] = {level->CollectableKey ? level->CollectableKey->GetNode() : nullptr,
-                                      level->CollectablePipe ? level->CollectablePipe->GetNode() : nullptr,
-                                      level->DoublePressGate ? level->DoublePressGate->GetNode() : nullptr};
-    const float halves[3] = {0.6f, 0.6f, 2.2f};
-    for (int i = 0; i < 3; ++i) {
-      float px = 0.0f, ahead = 0.0f;
-      if (!PickupAhead(pickups[i], m, px, ahead)) continue;
-      if (Overlaps(left, right, px - halves[i], px + halves[i])) score += PICKUP_WORTH * Weight(ahead);
-    }
-  }
-
-  // Floors: notes under the machine get stamped; grey ones only count then.
-  for (const TrackReader::FloorInfo& f : track.Floors()) {
-    if (f.Floor->Type == SlotType::Multiplier) continue;
-    if (f.Area.MaxZ < backZ || f.Area.MinZ > m.FrontZ + LOOK_AHEAD) continue;
-    const float covered = std::max(0.0f, std::min(right, f.Area.MaxX) - std::max(left, f.Area.MinX));
-    const float fraction = covered / std::max(0.1f, f.Area.MaxX - f.Area.MinX);
-    score += (f.Passive ? PASSIVE_FLOOR_WORTH : FLOOR_WORTH) * fraction * Weight(f.Area.MinZ - m.FrontZ);
-  }
-
-  // Enemy pipes take the notes printed at them; trampolines throw back or on.
-  for (const TrackReader::SpotInfo& s : track.Spots()) {
-    if (!s.Node->ActiveInHierarchy()) continue;
-    if (s.Area.MaxZ < backZ || s.Area.MinZ > m.FrontZ + 20.0f) continue;
-    if (!Overlaps(left, right, s.Area.MinX, s.Area.MaxX)) continue;
-    score += s.Worth;
-  }
-  (void)player;
-  return score;
-}
-
 }  // namespace
 
 float GateWorth(const Door& gate, int value, const MachineView& m) {
@@ -213,11 +114,159 @@ float PaymentBeforeGate(const MachineView& m, float x, const TrackReader::GateIn
 }
 
 float SkilledLane(const TrackReader& track, const Player& player, float lastTarget) {
+  LanePlanner planner;
+  return planner.Choose(track, player, lastTarget);
+}
+
+// --- the skilled look, worked out once per frame ----------------------------------
+
+void LanePlanner::Prepare(const TrackReader& track) {
+  const MachineView& m = track.Machine();
+  const float backZ = m.FrontZ - m.Length;
+  mGates.clear();
+  mObstacles.clear();
+  mPickups.clear();
+  mFloors.clear();
+  mSpots.clear();
+  mSlotStamps.clear();
+  for (const TrackReader::GateInfo& g : track.Gates()) {
+    const Door& door = *g.Gate;
+    if (door.IsInteracted() || !door.GetNode()->ActiveInHierarchy()) continue;
+    const float ahead = g.Z - m.FrontZ;
+    if (ahead < -0.2f || ahead > LOOK_AHEAD) continue;
+    const void* group = door.ParentGroup ? static_cast<const void*>(door.ParentGroup) : static_cast<const void*>(&door);
+    mGates.push_back({&g, ahead, Weight(ahead), group});
+  }
+  for (const TrackReader::Box& b : track.ObstacleBoxes()) {
+    if (b.MaxZ < backZ - 0.3f || b.MinZ > m.FrontZ + 14.0f) continue;
+    mObstacles.push_back({b, b.MinZ - m.FrontZ, b.MinZ < m.FrontZ + 1.5f});
+  }
+  if (const Level* level = track.ActiveLevel()) {
+    const engine::Node* pickups[3] = {level->CollectableKey ? level->CollectableKey->GetNode() : nullptr,
+                                      level->CollectablePipe ? level->CollectablePipe->GetNode() : nullptr,
+                                      level->DoublePressGate ? level->DoublePressGate->GetNode() : nullptr};
+    const float halves[3] = {0.6f, 0.6f, 2.2f};
+    for (int i = 0; i < 3; ++i) {
+      float px = 0.0f, ahead = 0.0f;
+      if (!PickupAhead(pickups[i], m, px, ahead)) continue;
+      mPickups.push_back({px, halves[i], Weight(ahead)});
+    }
+  }
+  for (const TrackReader::FloorInfo& f : track.Floors()) {
+    if (f.Floor->Type == SlotType::Multiplier) continue;
+    if (f.Area.MaxZ < backZ || f.Area.MinZ > m.FrontZ + LOOK_AHEAD) continue;
+    mFloors.push_back({f.Area, f.Passive ? PASSIVE_FLOOR_WORTH : FLOOR_WORTH, Weight(f.Area.MinZ - m.FrontZ)});
+  }
+  for (const TrackReader::SpotInfo& sp : track.Spots()) {
+    if (!sp.Node->ActiveInHierarchy()) continue;
+    if (sp.Area.MaxZ < backZ || sp.Area.MinZ > m.FrontZ + 20.0f) continue;
+    mSpots.push_back({sp.Area, sp.Worth});
+  }
+}
+
+float LanePlanner::Payment(const MachineView& m, Gate& gate, float x, float& frontStamps) {
+  const TrackReader::GateInfo& g = *gate.Info;
+  const float travel = g.Z - m.FrontZ;
+  const float step = std::max(0.05f, m.Speed * m.StampPeriod);
+  const float first = m.Speed * m.NextStampIn;
+  float stamps = 0.0f, longest = 0.0f;
+  if (travel > first) {
+    if (!gate.StampsKnown) {
+      // What each slot puts into the area does not depend on the line: once per look.
+      gate.StampsKnown = true;
+      gate.FirstSlot = mSlotStamps.size();
+      const float count = std::floor((travel - first) / step) + 1.0f;
+      for (const glm::vec2& s : m.SlotOffsets) {
+        const float z = m.FrontZ + s.y;
+        const float lo = (g.Z - GATE_AREA_DEPTH) - (z + first), hi = g.Z - (z + first);
+        const float kMin = std::max(0.0f, std::ceil(lo / step));
+        const float kMax = std::min(count - 1.0f, std::floor(hi / step));
+        mSlotStamps.push_back({s.x, std::max(0.0f, kMax - kMin + 1.0f)});
+      }
+    }
+    for (std::size_t i = gate.FirstSlot, end = gate.FirstSlot + m.SlotOffsets.size(); i < end; ++i) {
+      const SlotStamps& s = mSlotStamps[i];
+      if (std::abs(x + s.Dx - g.X) > g.HalfWidth) continue;
+      stamps += s.Stamps;
+      longest = std::max(longest, s.Stamps);
+    }
+  }
+  frontStamps = longest;
+  return stamps * static_cast<float>(m.StampValue);
+}
+
+float LanePlanner::Score(const TrackReader& track, float x) {
+  const MachineView& m = track.Machine();
+  const float left = x + m.MinDx, right = x + m.MaxDx;
+  float score = -MOVE_COST * std::abs(x - m.X);
+
+  struct GroupPick {
+    const void* Group;
+    float Z, Best, Worst;
+    bool Any;
+  };
+  std::array<GroupPick, 16> picks{};
+  std::size_t pickCount = 0;
+  for (Gate& gate : mGates) {
+    const TrackReader::GateInfo& g = *gate.Info;
+    const Door& door = *g.Gate;
+    if (!Overlaps(left, right, g.X - g.HalfWidth, g.X + g.HalfWidth)) continue;
+    float frontStamps = 0.0f;
+    const float pay = Payment(m, gate, x, frontStamps);
+    float worth = 0.0f;
+    bool passable = false;
+    if (door.Type != GateType::Range) {
+      if (door.GetCanInteract()) {
+        passable = true;
+        worth = GateWorth(door, door.Value + static_cast<int>(frontStamps), m);
+      } else if (door.Health >= 0 && pay >= static_cast<float>(door.Health) * PAY_MARGIN) {
+        passable = true;
+        const float after = frontStamps * (1.0f - static_cast<float>(door.Health) / std::max(1.0f, pay));
+        worth = GateWorth(door, door.Value + static_cast<int>(after), m);
+      }
+    }
+    const float w = passable ? worth * GATE_WEIGHT * gate.Weight : 0.0f;
+    std::size_t k = 0;
+    while (k < pickCount && picks[k].Group != gate.Group) ++k;
+    if (k == pickCount) {
+      if (pickCount == picks.size()) continue;
+      picks[pickCount++] = {gate.Group, g.Z, w, w, true};
+    } else {
+      picks[k].Best = std::max(picks[k].Best, w);
+      picks[k].Worst = std::min(picks[k].Worst, w);
+    }
+  }
+  for (std::size_t k = 0; k < pickCount; ++k) score += picks[k].Worst < 0.0f ? picks[k].Worst : picks[k].Best;
+
+  const float lo = std::min(x, m.X), hi = std::max(x, m.X);
+  for (const Obstacle& o : mObstacles) {
+    const TrackReader::Box& b = o.Box;
+    const float margin = 0.3f;
+    if (Overlaps(left - margin, right + margin, b.MinX, b.MaxX)) {
+      score -= OBSTACLE_COST / (1.0f + std::max(0.0f, o.Ahead - 3.0f) / 3.0f);
+    } else if (o.Alongside && Overlaps(lo + m.MinDx - margin, hi + m.MaxDx + margin, b.MinX, b.MaxX)) {
+      score -= OBSTACLE_COST;
+    }
+  }
+  for (const Pickup& p : mPickups)
+    if (Overlaps(left, right, p.X - p.Half, p.X + p.Half)) score += PICKUP_WORTH * p.Weight;
+  for (const Floor& f : mFloors) {
+    const float covered = std::max(0.0f, std::min(right, f.Area.MaxX) - std::max(left, f.Area.MinX));
+    const float fraction = covered / std::max(0.1f, f.Area.MaxX - f.Area.MinX);
+    score += f.Worth * fraction * f.Weight;
+  }
+  for (const Spot& sp : mSpots)
+    if (Overlaps(left, right, sp.Area.MinX, sp.Area.MaxX)) score += sp.Worth;
+  return score;
+}
+
+float LanePlanner::Choose(const TrackReader& track, const Player& player, float lastTarget) {
+  Prepare(track);
   const float bound = player.Boundary;
   float best = lastTarget, bestScore = -1e9f;
   int n = 0;
   for (float x = -bound; x <= bound + 1e-3f && n < MAX_CANDIDATES; x += CANDIDATE_STEP, ++n) {
-    float s = ScoreLine(track, player, x);
+    float s = Score(track, x);
     if (std::abs(x - lastTarget) < CANDIDATE_STEP * 0.5f) s += KEEP_BONUS;
     if (s > bestScore) {
       bestScore = s;
@@ -274,8 +323,6 @@ int GunAim::Row(float z) const {
 void GunAim::Prepare(const Milestone& milestone) {
   mMilestone = &milestone;
   mPending.clear();
-  mPending.reserve(64);
-  mOffsets.reserve(16);
   mLastShot = -1;
   for (auto& row : mOpen) row.fill(false);
   // A bundle looks straight down with a box of its own: it stacks when that box

@@ -37,6 +37,58 @@ float PaymentBeforeGate(const TrackReader::MachineView& m, float x, const TrackR
 // (the previous choice) is kept unless another line is clearly better.
 float SkilledLane(const TrackReader& track, const Player& player, float lastTarget);
 
+// SkilledLane with its lists kept from frame to frame. It weighs every line
+// across the track: gates it can pay and drive through (side by side in a
+// group, the machine touching two is only sure of the worse one), obstacles
+// ahead and on the way across, pick-ups, floors and enemy pipes. Whatever does
+// not depend on the line (what is in reach, how far ahead, how many stamps each
+// slot puts into each gate's area) is worked out once per look, not once per
+// line weighed.
+class LanePlanner {
+ public:
+  float Choose(const TrackReader& track, const Player& player, float lastTarget);
+
+ private:
+  struct Gate {
+    const TrackReader::GateInfo* Info;
+    float Ahead, Weight;
+    const void* Group;
+    std::size_t FirstSlot = 0;  // into mSlotStamps, once worked out
+    bool StampsKnown = false;
+  };
+  struct Obstacle {
+    TrackReader::Box Box;
+    float Ahead;
+    bool Alongside;
+  };
+  struct Pickup {
+    float X, Half, Weight;
+  };
+  struct Floor {
+    TrackReader::Box Area;
+    float Worth, Weight;
+  };
+  struct Spot {
+    TrackReader::Box Area;
+    float Worth;
+  };
+  struct SlotStamps {
+    float Dx;  // the slot's offset across
+    float Stamps;
+  };
+  void Prepare(const TrackReader& track);
+  float Score(const TrackReader& track, float x);
+  // PaymentBeforeGate for the line at x.
+  float Payment(const TrackReader::MachineView& m, Gate& gate, float x, float& frontStamps);
+
+  std::vector<Gate> mGates;
+  std::vector<Obstacle> mObstacles;
+  std::vector<Pickup> mPickups;
+  std::vector<Floor> mFloors;
+  std::vector<Spot> mSpots;
+  std::vector<SlotStamps> mSlotStamps;
+};
+
 // On the level-end track: the lane (0..2) whose walls the machine breaks the
 // most of with the money it can still stamp; reach gets the step it expects to
 // run into there.
@@ -46,6 +98,11 @@ int SkilledLevelEndLane(const TrackReader& track, int currentLane, int* reach = 
 // stacks land on open, empty places of the stacking area.
 class GunAim {
  public:
+  // The lists get their room here, before the game runs, not at the first milestone.
+  GunAim() {
+    mPending.reserve(64);
+    mOffsets.reserve(16);
+  }
   // The x the gun should be at now.
   float Target(const Player& player, const MoneyGun& gun, const Milestone& milestone);
   void Reset() { mMilestone = nullptr; }

@@ -1,6 +1,7 @@
 #include "platform/ads/AdOverlay.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/ui/Button.h"
@@ -153,7 +154,10 @@ void AdOverlay::SetBannerVisible(bool visible) {
 bool AdOverlay::IsBannerVisible() const { return mBanner && mBanner->ActiveSelf(); }
 
 void AdOverlay::SetBannerCreative(int number) {
-  if (mBannerLabel) mBannerLabel->SetText("Local Ad Network  -  banner #" + std::to_string(number));
+  // Formatted on the stack: a banner refresh comes in the middle of a run.
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "Local Ad Network  -  banner #%d", number);
+  if (mBannerLabel && n > 0) mBannerLabel->SetText(std::string_view(text, static_cast<std::size_t>(n)));
 }
 
 void AdOverlay::LayoutBanner(float heightPixels, float bottomPixels) {

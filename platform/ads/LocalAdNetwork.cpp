@@ -18,7 +18,7 @@ namespace {
 // Mixed into the game's seed so the network's rolls are its own sequence.
 constexpr std::uint64_t SEED_SALT = 0xad5ad5ad5ull;
 
-void Record(std::string_view event, const AnalyticsParams& params = {}) {
+void Record(std::string_view event, AnalyticsParamList params = {}) {
   AnalyticsSink::Instance().Send(LocalAdNetwork::SERVICE, event, params);
 }
 
@@ -144,7 +144,8 @@ void LocalAdNetwork::AdvanceBanner() {
 
 // --- loading full-screen formats ----------------------------------------------
 
-void LocalAdNetwork::AdvanceLoad(AdState& state, double& due, float fillRate, std::string_view format) {
+void LocalAdNetwork::AdvanceLoad(AdState& state, double& due, float fillRate, std::string_view loadedEvent,
+                                 std::string_view noFillEvent) {
   if (state == AdState::WaitingToRetry && mClock >= due) {
     StartLoad(state, due);
     return;
@@ -152,11 +153,11 @@ void LocalAdNetwork::AdvanceLoad(AdState& state, double& due, float fillRate, st
   if (state != AdState::Loading || mClock < due) return;
   if (Roll(fillRate)) {
     state = AdState::Ready;
-    Record(std::string("ads_") + std::string(format) + "_loaded");
+    Record(loadedEvent);
   } else {
     state = AdState::WaitingToRetry;
     due = mClock + mSettings.RetrySeconds;
-    Record(std::string("ads_") + std::string(format) + "_no_fill");
+    Record(noFillEvent);
   }
 }
 
@@ -205,7 +206,8 @@ void LocalAdNetwork::CloseInterstitialNow() {
 
 void LocalAdNetwork::AdvanceInterstitial() {
   if (mInterstitial != AdState::Showing) {
-    AdvanceLoad(mInterstitial, mInterstitialDue, mSettings.InterstitialFillRate, "interstitial");
+    AdvanceLoad(mInterstitial, mInterstitialDue, mSettings.InterstitialFillRate, "ads_interstitial_loaded",
+                "ads_interstitial_no_fill");
     return;
   }
   const double elapsed = mClock - mShownAt;
@@ -270,7 +272,7 @@ void LocalAdNetwork::FinishRewarded(RewardedAdResult result) {
 
 void LocalAdNetwork::AdvanceRewarded() {
   if (mRewarded != AdState::Showing) {
-    AdvanceLoad(mRewarded, mRewardedDue, mSettings.RewardedFillRate, "rewarded");
+    AdvanceLoad(mRewarded, mRewardedDue, mSettings.RewardedFillRate, "ads_rewarded_loaded", "ads_rewarded_no_fill");
     return;
   }
   const double elapsed = mClock - mShownAt;

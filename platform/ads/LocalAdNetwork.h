@@ -123,7 +123,9 @@ class LocalAdNetwork : public SceneSystem {
   bool Roll(float rate);
   void StartLoad(AdState& state, double& due);
   void AdvanceBanner();
-  void AdvanceLoad(AdState& state, double& due, float fillRate, std::string_view format);
+  // The event names are whole literals, so a load builds no text.
+  void AdvanceLoad(AdState& state, double& due, float fillRate, std::string_view loadedEvent,
+                   std::string_view noFillEvent);
   void AdvanceInterstitial();
   void AdvanceRewarded();
   void CloseInterstitialNow();

@@ -6,18 +6,22 @@
 // keeps every finished event. The sink also keeps the events in memory for
 // tests and the run report: counts per event name for the whole run, and the
 // last Capacity() events themselves, so a long soak does not grow without bound.
+// The kept events live in a ring of records made ahead (up to the default
+// capacity) and written over in place, and lines are formatted into a reused
+// buffer: a running game's events cost no heap allocation.
 //
 // It never throws and never stops the game: a log file that cannot be opened or
 // written is reported once and the sink goes on in memory.
 #include <cstddef>
 #include <cstdio>
-#include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/analytics/AnalyticsEvent.h"
 #include "platform/analytics/AnalyticsParam.h"
@@ -48,12 +52,57 @@ class AnalyticsSink {
 
   // Records one event. level is the game level the event belongs to, for the
   // services that take one.
-  void Send(std::string_view service, std::string_view event, const AnalyticsParams& params = {},
+  void Send(std::string_view service, std::string_view event, AnalyticsParamList params = {},
             std::optional<int> level = std::nullopt);
 
+  // The kept events, oldest first: a view of the ring.
+  class EventView {
+   public:
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = AnalyticsEvent;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const AnalyticsEvent*;
+      using reference = const AnalyticsEvent&;
+      Iterator() = default;
+      Iterator(const EventView* view, std::size_t i) : mView(view), mI(i) {}
+      reference operator*() const { return (*mView)[mI]; }
+      pointer operator->() const { return &(*mView)[mI]; }
+      Iterator& operator++() {
+        ++mI;
+        return *this;
+      }
+      Iterator operator++(int) {
+        Iterator old = *this;
+        ++mI;
+        return old;
+      }
+      bool operator==(const Iterator& o) const { return mI == o.mI; }
+
+     private:
+      const EventView* mView = nullptr;
+      std::size_t mI = 0;
+    };
+    EventView(const std::vector<AnalyticsEvent>& ring, std::size_t first, std::size_t size)
+        : mRing(&ring), mFirst(first), mSize(size) {}
+    std::size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+    const AnalyticsEvent& operator[](std::size_t i) const { return (*mRing)[(mFirst + i) % mRing->size()]; }
+    const AnalyticsEvent& front() const { return (*this)[0]; }
+    const AnalyticsEvent& back() const { return (*this)[mSize - 1]; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, mSize}; }
+
+   private:
+    const std::vector<AnalyticsEvent>* mRing;
+    std::size_t mFirst, mSize;
+  };
+
   // --- what was sent (main thread) ---
-  // The most recent events, oldest first; at most Capacity() of them.
-  const std::deque<AnalyticsEvent>& Events() const { return mEvents; }
+  // The most recent events, oldest first; at most Capacity() of them. The view
+  // holds while no event is sent.
+  EventView Events() const { return {mRing, mFirst, mKept}; }
   // Events of this name sent since the last Clear, including those no longer kept.
   std::size_t Count(std::string_view event) const;
   std::size_t Count(std::string_view service, std::string_view event) const;
@@ -80,6 +129,10 @@ class AnalyticsSink {
  private:
   void WriteLine(const AnalyticsEvent& e);
   void WriteOut(std::string_view text);
+  // The slot the next event is written into; the oldest kept one once full.
+  AnalyticsEvent& NextSlot();
+  // Makes the ring's records ahead, so sends do not allocate them.
+  void PrepareRing();
 
   mutable std::mutex mMutex;
   std::FILE* mFile = nullptr;
@@ -89,7 +142,12 @@ class AnalyticsSink {
   std::string mHeldLines;
   std::size_t mFailedWrites = 0;
 
-  std::deque<AnalyticsEvent> mEvents;
+  std::string mLine;        // the line being formatted, reused
+  std::string mKeyScratch;  // "service\nevent" for a count lookup, reused
+
+  std::vector<AnalyticsEvent> mRing;  // Capacity() records once the first event came
+  std::size_t mFirst = 0;             // the oldest kept event in the ring
+  std::size_t mKept = 0;              // kept events
   std::size_t mCapacity = DEFAULT_CAPACITY;
   std::map<std::string, std::size_t, std::less<>> mCounts;
   std::map<std::string, std::size_t, std::less<>> mServiceCounts;  // "service\nevent"

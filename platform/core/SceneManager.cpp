@@ -59,9 +59,13 @@ void SceneManager::Pump() {
       if (op.mJob->RunSlice(BUILD_SLICE_MS)) op.mProgress = 0.9f;
       return;
     }
+    // Not built yet when its activation comes: the rest goes in this frame.
+    spdlog::info("SceneManager : '{}' was not built when its activation came ({} slices); the rest is built now",
+                 op.mName, op.mJob->Slices());
     op.mJob->RunToEnd();
   }
   if (!op.AllowSceneActivation) return;
+  spdlog::debug("SceneManager : '{}' built in {} slices", op.mName, op.mJob->Slices());
   op.mProgress = 1.0f;
   op.mDone = true;
   op.mJob.reset();

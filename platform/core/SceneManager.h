@@ -42,8 +42,12 @@ class AsyncOperation {
 
 class SceneManager {
  public:
-  // Time a background load may take out of one frame.
-  static constexpr double BUILD_SLICE_MS = 3.0;
+  // Time a background load may take out of one frame. A slice runs over by up
+  // to the work between two yield points (under a millisecond), and the rest of
+  // the frame is small: 2.5 ms keeps a loading frame near 3.5 ms, leaving room
+  // under an 8 ms frame for a busy machine's preemptions, and still builds the
+  // game scene in about 70 of the loading screen's 101 frames.
+  static constexpr double BUILD_SLICE_MS = 2.5;
 
   void Register(const std::string& name, SceneDefinition def);
   bool Has(const std::string& name) const { return mDefinitions.count(name) != 0; }

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/core/SlicedJob.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/detail/AllHitsRayCallback.h"
@@ -614,6 +615,7 @@ void PhysicsWorld::SyncPending() {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t s = mPending[i];
     if (mSlots[s].Registered) PollEntryAt(mSlots[s].PollIndex);
+    GiveBackSliceWhilePreparing(i);
   }
   // Syncing reads nodes and moves none; anything noted meanwhile stays for next time.
   mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(count));
@@ -1052,6 +1054,12 @@ void PhysicsWorld::Step(float dt) {
   mStepping = false;
 }
 
+void PhysicsWorld::GiveBackSliceWhilePreparing(std::size_t i) {
+  // Ahead of the first frame the scene is made on the loading screen's slices;
+  // the passes over every volume give the slice back when it is used up.
+  if (mPreparing && (i & 63) == 63) SlicedJob::YieldIfDue();
+}
+
 void PhysicsWorld::PrepareFirstFrame() {
   // Only a world that has not stepped, with nothing simulated (whose first step
   // would depend on the frame's delta).
@@ -1059,6 +1067,7 @@ void PhysicsWorld::PrepareFirstFrame() {
   mPreparing = true;
   mBroadphase->Maintain();  // what the first step would begin with
   mMaintained = true;
+  SlicedJob::YieldIfDue();
   SyncPending();
   for (std::uint32_t s : mDirty)
     if (mSlots[s].Registered && mSlots[s].Role == SlotRole::Kinematic)
@@ -1205,6 +1214,7 @@ void PhysicsWorld::RunTriggerPass() {
       RetestAlone(mDirtyOrder[i]);
     else
       RetestGroup(i, j);
+    GiveBackSliceWhilePreparing(i);
     i = j;
   }
   // An added pair began now unless its changed side had it before (a pair found

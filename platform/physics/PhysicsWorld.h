@@ -202,6 +202,8 @@ class PhysicsWorld : public SceneSystem {
 
   // --- triggers ---
   void RunTriggerPass();
+  // Every so many volumes of a pass ahead of the first frame, the slice goes back when used up.
+  void GiveBackSliceWhilePreparing(std::size_t i);
   void RetestAlone(std::uint32_t s);
   void RetestGroup(std::size_t begin, std::size_t end);
   void TestPair(std::uint32_t s, std::uint32_t o);

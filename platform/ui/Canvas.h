@@ -21,7 +21,7 @@ namespace engine {
 
 class UIEventSystem;
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static constexpr float REFERENCE_WIDTH = 1080.0f;
   static constexpr float REFERENCE_HEIGHT = 1920.0f;

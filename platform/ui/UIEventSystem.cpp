@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -394,8 +395,9 @@ Node* UIEventSystem::Find(std::string_view path) const {
   // rather than "not found".
   if (!mFindValid || mFindNodeCount != mScene.NodeCount()) {
     mFindScratch.clear();
+    // A type check (the class is final), not a cast: this visits every component of the scene.
     mScene.ForEachComponent([&](Component& c) {
-      if (auto* canvas = dynamic_cast<Canvas*>(&c)) mFindScratch.push_back(canvas);
+      if (typeid(c) == typeid(Canvas)) mFindScratch.push_back(static_cast<Canvas*>(&c));
     });
     mFindNodeCount = mScene.NodeCount();
     mFindValid = true;

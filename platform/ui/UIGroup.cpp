@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 
@@ -13,8 +14,13 @@ void UIGroup::Apply(State& state) const {
 }
 
 void UIGroup::ApplyNode(const Node& node, State& state) {
-  for (const auto& c : node.Components())
-    if (const auto* g = dynamic_cast<const UIGroup*>(c.get()); g && g->Enabled()) g->Apply(state);
+  // Every selectable asks this of all its ancestors every frame: a type check
+  // (the class is final) costs far less than a cast that fails on each component.
+  for (const auto& c : node.Components()) {
+    const Component* p = c.get();
+    if (!p || typeid(*p) != typeid(UIGroup)) continue;
+    if (const auto* g = static_cast<const UIGroup*>(p); g->Enabled()) g->Apply(state);
+  }
 }
 
 UIGroup::State UIGroup::Effective(const Node* node) {

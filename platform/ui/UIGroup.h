@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class UIGroup : public Component {
+class UIGroup final : public Component {
  public:
   float Alpha = 1.0f;
   bool Interactable = true;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -156,6 +158,70 @@ TEST_F(AnalyticsSinkTest, TheMemoryCapKeepsTheLatestEventsAndEveryCount) {
   EXPECT_TRUE(mSink.Events().empty());
   EXPECT_EQ(mSink.Count("gate_unlock_success"), 0u);
   EXPECT_EQ(mSink.Last(), nullptr);
+}
+
+TEST_F(AnalyticsSinkTest, LinesAreWrittenExactlyAsTheFormatWants) {
+  // The text after the time member, for values that are easy to get wrong by hand.
+  struct Case {
+    const char* What;
+    engine::AnalyticsParams Params;
+    std::optional<int> Level;
+    const char* Tail;
+  };
+  const Case cases[] = {
+      {"no params, no level", {}, std::nullopt, R"("service":"S","event":"e","params":{}})"},
+      {"negative level and ints", {{"a", -3}, {"b", 0}}, -1, R"("service":"S","event":"e","level":-1,"params":{"a":-3,"b":0}})"},
+      {"whole reals stay reals", {{"x", 2.0}, {"y", 0.25f}, {"z", -1e21}}, std::nullopt,
+       R"("service":"S","event":"e","params":{"x":2.0,"y":0.25,"z":-1e+21}})"},
+      {"reals, plain from 1e-4 to below 1e15, with an exponent beyond",
+       {{"a", 0.0004}, {"b", 1e-5}, {"c", 123.456}, {"d", 1e14}, {"h", 1e15}, {"e", 1.5e16}, {"f", 0.0}, {"g", -0.125}}, std::nullopt,
+       R"("service":"S","event":"e","params":{"a":0.0004,"b":1e-05,"c":123.456,"d":100000000000000.0,"h":1e+15,"e":1.5e+16,"f":0.0,"g":-0.125}})"},
+      {"infinity is null", {{"inf", std::numeric_limits<double>::infinity()}}, std::nullopt,
+       R"("service":"S","event":"e","params":{"inf":null}})"},
+      {"escapes", {{"t", "a\\b\t\x01\"c"}}, std::nullopt, R"("service":"S","event":"e","params":{"t":"a\\b\t\u0001\"c"}})"},
+      {"UTF-8 kept, bad bytes replaced", {{"t", std::string("\xc3\xa9\xe9x\xed\xa0\x80")}}, std::nullopt,
+       "\"service\":\"S\",\"event\":\"e\",\"params\":{\"t\":\"\xc3\xa9\xef\xbf\xbdx\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"}}"},
+      {"a key given twice: first place, last value", {{"k", 1}, {"m", 2}, {"k", 3}}, std::nullopt,
+       R"("service":"S","event":"e","params":{"k":3,"m":2}})"},
+  };
+  ASSERT_TRUE(mSink.Open(mPath));
+  for (const Case& c : cases) mSink.Send("S", "e", c.Params, c.Level);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(cases[i].What);
+    ASSERT_EQ(lines[i].rfind(R"({"time":")", 0), 0u) << lines[i];
+    const std::size_t tail = lines[i].find(R"(",)");
+    ASSERT_NE(tail, std::string::npos);
+    EXPECT_EQ(lines[i].substr(tail + 2), cases[i].Tail);
+    EXPECT_FALSE(nlohmann::json::parse(lines[i], nullptr, false).is_discarded()) << lines[i];
+  }
+}
+
+TEST_F(AnalyticsSinkTest, TheRingWrapsAndResizesKeepingTheLatestEventsInOrder) {
+  mSink.SetCapacity(4);
+  for (int i = 1; i <= 10; ++i) mSink.Send("Quorin", i % 2 ? "odd" : "even", {{"i", i}});
+  auto kept = [&] {
+    std::vector<std::int64_t> out;
+    for (const auto& e : mSink.Events()) out.push_back(e.Param("i")->AsInt());
+    return out;
+  };
+  EXPECT_EQ(kept(), (std::vector<std::int64_t>{7, 8, 9, 10}));
+  EXPECT_EQ(mSink.Last("odd")->Param("i")->AsInt(), 9);
+  // A record written over keeps no parameter of the event it held before.
+  mSink.Send("Quorin", "bare");
+  EXPECT_TRUE(mSink.Last()->Params.empty());
+  mSink.SetCapacity(2);  // shrinking keeps the newest
+  EXPECT_EQ(mSink.Events().size(), 2u);
+  EXPECT_EQ(mSink.Events().front().Param("i")->AsInt(), 10);
+  mSink.SetCapacity(5);  // growing keeps them and makes room for more
+  for (int i = 11; i <= 13; ++i) mSink.Send("Quorin", "odd", {{"i", i}});
+  EXPECT_EQ(mSink.Events().size(), 5u);
+  EXPECT_EQ(mSink.Events().front().Param("i")->AsInt(), 10);
+  EXPECT_EQ(mSink.Events().back().Param("i")->AsInt(), 13);
+  mSink.Send("Quorin", "odd", {{"i", 14}});
+  EXPECT_EQ(mSink.Events().front().Event, "bare");
+  EXPECT_EQ(mSink.Count("Quorin", "odd"), 9u);
 }
 
 TEST(AnalyticsValue, KeepsTheKindItWasGiven) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "platform/core/SlicedJob.h"
 
 using namespace engine;
 using physics_test::PhysicsTest;
@@ -426,4 +427,44 @@ TEST(PreparedFirstStep, TellsTheSameEnterEventsInTheSameOrderAsAPlainFirstStep) 
     return out;
   };
   EXPECT_EQ(joined(prepared), joined(plain));
+}
+
+// Finding the overlaps ahead runs on the loading screen's slices too: its passes
+// over every volume give the slice back, and the first step still tells what a
+// plain first step tells.
+TEST(PreparedFirstStep, InSlicesGivesTheFrameBackAndTellsTheSameEnterEvents) {
+  auto run = [](bool sliced, int* slices) {
+    engine::Scene scene;
+    auto& world = scene.GetSystem<engine::PhysicsWorld>();
+    std::vector<std::string> log;
+    struct Logger : engine::Component {
+      std::vector<std::string>* Log = nullptr;
+      void OnTriggerEnter(engine::Collider& other) override {
+        Log->push_back(GetNode()->Name() + "<" + other.GetNode()->Name());
+      }
+    };
+    for (int i = 0; i < 400; ++i) {
+      engine::Node* n = scene.CreateNode("N" + std::to_string(i));
+      n->SetPosition({0.7f * static_cast<float>(i % 20), 0.0f, 0.7f * static_cast<float>(i / 20)});
+      if (i % 7 == 0) n->AddComponent<Logger>()->Log = &log;
+      auto* box = n->AddComponent<engine::BoxCollider>();
+      box->SetSize({1, 1, 1});
+      box->SetIsTrigger(i % 2 == 0);
+    }
+    if (sliced) {
+      engine::SlicedJob job([&] { scene.PrepareFirstFrame(); });
+      while (!job.RunSlice(0.0)) ++*slices;
+    }
+    scene.Tick(1.0f / 60.0f);
+    log.push_back("overlaps " + std::to_string(world.LastStepStats().Overlaps));
+    return log;
+  };
+  int slices = 0;
+  const std::vector<std::string> plain = run(false, &slices);
+  ASSERT_GT(plain.size(), 100u);
+  const std::vector<std::string> prepared = run(true, &slices);
+  EXPECT_EQ(prepared, plain);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_GE(slices, 5);  // a zero budget gives the frame back every few dozen volumes
+#endif
 }
