@@ -15,7 +15,8 @@ namespace {
 // to call on it. Components that keep the base class's empty Update, LateUpdate
 // or FixedUpdate (colliders, renderers...) are left out of those loops, so a
 // field of 2 000 banknotes costs the Update loop only the banknotes' own logic.
-enum LiveWord : std::size_t { UPDATE_WORD = 0, LATE_WORD = 1, FIXED_WORD = 2, LIVE_WORDS = 3 };
+// ACTIVE_WORD has every active and enabled component, for the renderer's walk.
+enum LiveWord : std::size_t { UPDATE_WORD = 0, LATE_WORD = 1, FIXED_WORD = 2, ACTIVE_WORD = 3, LIVE_WORDS = 4 };
 constexpr std::uint8_t HOOK_UPDATE = 1, HOOK_LATE = 2, HOOK_FIXED = 4;
 [[maybe_unused]] constexpr std::uint8_t HOOK_ALL = 7;  // the fallback below, where hooks cannot be read
 
@@ -244,9 +245,14 @@ void Scene::SyncLive(const Component* c) {
   SetBit(mLive, UPDATE_WORD, slot, live && ((hooks & HOOK_UPDATE) || !c->mStarted));
   SetBit(mLive, LATE_WORD, slot, live && (hooks & HOOK_LATE));
   SetBit(mLive, FIXED_WORD, slot, live && (hooks & HOOK_FIXED));
+  SetBit(mLive, ACTIVE_WORD, slot, live);
 }
 
 std::size_t Scene::NextLive(std::size_t from, std::size_t end) const { return NextSet(mLive, UPDATE_WORD, from, end); }
+
+std::size_t Scene::NextActive(std::size_t from) const {
+  return NextSet(mLive, ACTIVE_WORD, from, mComponents.size());
+}
 
 void Scene::PrepareFirstFrame() {
   if (mTime.FrameCount != 0) return;

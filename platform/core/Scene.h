@@ -88,6 +88,12 @@ class Scene {
     for (Component* c : mComponents)
       if (c) f(*c);
   }
+  // Only the active and enabled ones, in the same order, without touching the
+  // others (a frame's picture reads a few thousand of tens of thousands).
+  template <typename F>
+  void ForEachActiveComponent(F&& f) const {
+    for (std::size_t i = NextActive(0); i < mComponents.size(); i = NextActive(i + 1)) f(*mComponents[i]);
+  }
 
  private:
   friend class Node;
@@ -104,6 +110,8 @@ class Scene {
   void Compact();
   // First slot >= from (and < end) whose component is active and enabled, else end.
   std::size_t NextLive(std::size_t from, std::size_t end) const;
+  // First slot >= from whose component is active and enabled, else the end.
+  std::size_t NextActive(std::size_t from) const;
 
   struct SystemEntry {
     std::type_index Type;

@@ -40,6 +40,8 @@ class FrameRenderer {
   FontLibrary& Fonts() { return mFonts; }
   // While set, every frame lists its texts and opaque boxes there (null: off).
   void SetLayoutCheck(LayoutCheck* check);
+  // For software rasterisers that run every instance as a draw of its own.
+  void SetFlattenMeshes(bool flatten) { mScene.SetFlattenMeshes(flatten); }
 
  private:
   FontLibrary mFonts;

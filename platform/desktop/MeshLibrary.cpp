@@ -23,6 +23,8 @@ void MeshLibrary::Create() {
     g.Shaping = geo.Shaping;
     g.DoubleSided = geo.DoubleSided;
     g.IndexCount = static_cast<GLsizei>(geo.Indices.size());
+    g.Vertices = geo.Vertices;
+    g.Indices = geo.Indices;
     glGenVertexArrays(1, &g.Vao);
     glGenBuffers(1, &g.Vbo);
     glGenBuffers(1, &g.Ibo);

@@ -4,7 +4,9 @@
 // pass fills once a frame, and a draw names the range of instances it uses.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/desktop/PrimitiveGeometry.h"
 #include "platform/desktop/RenderStats.h"
@@ -35,6 +37,9 @@ class MeshLibrary {
 
   void Create();
   MeshShaping Shaping(int slot) const { return mMeshes[slot].Shaping; }
+  // The slot's vertices and triangles as built (for drawing without instancing).
+  const std::vector<MeshVertex>& Vertices(int slot) const { return mMeshes[slot].Vertices; }
+  const std::vector<std::uint32_t>& Indices(int slot) const { return mMeshes[slot].Indices; }
   bool DoubleSided(int slot) const { return mMeshes[slot].DoubleSided; }
   // Draws `count` instances starting at `first` of the bound instance buffer.
   void Draw(int slot, GLuint instanceBuffer, int first, int count, RenderStats& stats) const;
@@ -48,6 +53,8 @@ class MeshLibrary {
     GLsizei IndexCount = 0;
     MeshShaping Shaping = MeshShaping::Rigid;
     bool DoubleSided = false;
+    std::vector<MeshVertex> Vertices;
+    std::vector<std::uint32_t> Indices;
   };
   Gpu mMeshes[SLOT_COUNT];
   GLuint mCubeVao = 0, mCubeVbo = 0, mCubeIbo = 0;

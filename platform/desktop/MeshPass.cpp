@@ -1,6 +1,7 @@
 #include "platform/desktop/MeshPass.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
@@ -20,7 +21,7 @@ uniform mat4 uViewProj;
 uniform int uShaping;  // 0 rigid, 1 rounded box, 2 capsule
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+out vec4 vColor;  // rgb linear
 out vec4 vParams;
 void main() {
   mat3 M = mat3(iM0.xyz, iM1.xyz, iM2.xyz);
@@ -47,9 +48,30 @@ void main() {
   vec3 world = M * local + iM3.xyz;
   vWorld = world;
   vNormal = M * n;
-  vColor = iColor;
+  // Once per vertex rather than per pixel: the colour is the instance's.
+  vColor = vec4(pow(max(iColor.rgb, vec3(0.0)), vec3(2.2)), iColor.a);
   vParams = iParams;
   gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+// The flattened draws' vertices are already in the world.
+const char* FLAT_VERTEX = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;  // rgb linear
+out vec4 vParams;
+void main() {
+  vWorld = aPos;
+  vNormal = aNormal;
+  vColor = vec4(pow(max(aColor.rgb, vec3(0.0)), vec3(2.2)), aColor.a);
+  vParams = aParams;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -63,16 +85,15 @@ uniform vec3 uLightColor;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbientTop;
 uniform vec3 uAmbientBottom;
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;  // linear
 uniform vec2 uFog;
 uniform float uTransparent;
 out vec4 fragColor;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCameraPos - vWorld);
-  vec3 base = toLinear(vColor.rgb);
+  vec3 base = vColor.rgb;
   vec3 color;
   float facing = max(dot(n, v), 0.0);
   if (vParams.z > 0.5) {
@@ -84,17 +105,19 @@ void main() {
     float smoothness = clamp(vParams.y, 0.0, 1.0);
     vec3 h = normalize(uLightDir + v);
     float specular = pow(max(dot(n, h), 0.0), mix(10.0, 120.0, smoothness)) * smoothness * 0.7 * step(0.0, ndl);
-    float rim = pow(1.0 - facing, 3.0) * 0.22;
+    float edge = 1.0 - facing;
+    float rim = edge * edge * edge * 0.22;
     color = base * (ambient + uLightColor * (max(ndl, 0.0) * 0.75 + wrap * wrap * 0.25)) + uLightColor * specular +
             rim * uAmbientTop;
   }
   float alpha = vColor.a;
   if (uTransparent > 0.5) {
     // Glass shows more of itself at grazing angles.
-    alpha = mix(alpha, 1.0, pow(1.0 - facing, 4.0) * 0.6);
+    float edge = (1.0 - facing) * (1.0 - facing);
+    alpha = mix(alpha, 1.0, edge * edge * 0.6);
   }
   float fog = smoothstep(uFog.x, uFog.y, length(vWorld - uCameraPos)) * 0.85;
-  color = mix(color, toLinear(uFogColor), fog);
+  color = mix(color, uFogColor, fog);
   fragColor = vec4(pow(color, vec3(1.0 / 2.2)), alpha);
 }
 )";
@@ -105,22 +128,45 @@ glm::vec3 Linear(glm::vec3 c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), gl
 
 MeshPass::~MeshPass() {
   if (mInstanceBuffer) glDeleteBuffers(1, &mInstanceBuffer);
+  if (mFlatVertexBuffer) glDeleteBuffers(1, &mFlatVertexBuffer);
+  if (mFlatIndexBuffer) glDeleteBuffers(1, &mFlatIndexBuffer);
+  if (mFlatVao) glDeleteVertexArrays(1, &mFlatVao);
 }
 
 bool MeshPass::Create(const MeshLibrary& meshes, std::string& error) {
   mMeshes = &meshes;
   if (!mProgram.Build("mesh", VERTEX, FRAGMENT, error)) return false;
-  uViewProj = mProgram.Uniform("uViewProj");
-  uShaping = mProgram.Uniform("uShaping");
-  uLightDir = mProgram.Uniform("uLightDir");
-  uLightColor = mProgram.Uniform("uLightColor");
-  uCameraPos = mProgram.Uniform("uCameraPos");
-  uAmbientTop = mProgram.Uniform("uAmbientTop");
-  uAmbientBottom = mProgram.Uniform("uAmbientBottom");
-  uFogColor = mProgram.Uniform("uFogColor");
-  uFog = mProgram.Uniform("uFog");
-  uTransparent = mProgram.Uniform("uTransparent");
+  if (!mFlatProgram.Build("flat mesh", FLAT_VERTEX, FRAGMENT, error)) return false;
+  const auto locate = [](const ShaderProgram& p, Locations& l) {
+    l.ViewProj = p.Uniform("uViewProj");
+    l.Shaping = p.Uniform("uShaping");
+    l.LightDir = p.Uniform("uLightDir");
+    l.LightColor = p.Uniform("uLightColor");
+    l.CameraPos = p.Uniform("uCameraPos");
+    l.AmbientTop = p.Uniform("uAmbientTop");
+    l.AmbientBottom = p.Uniform("uAmbientBottom");
+    l.FogColor = p.Uniform("uFogColor");
+    l.Fog = p.Uniform("uFog");
+    l.Transparent = p.Uniform("uTransparent");
+  };
+  locate(mProgram, mInstanced);
+  locate(mFlatProgram, mFlat);
   glGenBuffers(1, &mInstanceBuffer);
+  glGenVertexArrays(1, &mFlatVao);
+  glGenBuffers(1, &mFlatVertexBuffer);
+  glGenBuffers(1, &mFlatIndexBuffer);
+  glBindVertexArray(mFlatVao);
+  glBindBuffer(GL_ARRAY_BUFFER, mFlatVertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mFlatIndexBuffer);
+  const std::size_t offsets[] = {offsetof(FlatVertex, Position), offsetof(FlatVertex, Normal),
+                                 offsetof(FlatVertex, Color), offsetof(FlatVertex, Params)};
+  const GLint sizes[] = {3, 3, 4, 4};
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<const void*>(offsets[a]));
+  }
+  glBindVertexArray(0);
   for (auto& v : mOpaque) v.reserve(256);
   mTransparent.reserve(256);
   mBatches.reserve(64);
@@ -204,6 +250,38 @@ void MeshPass::Upload(const FrameView& view) {
     mUpload[static_cast<std::size_t>(b.First + b.Count++)] = mTransparent[i].Instance;
   }
   if (mUpload.empty()) return;
+  if (mFlatten) {
+    mFlatVertices.clear();
+    mFlatIndices.clear();
+    mFlatFirst.clear();
+    // In upload order: the opaque instances by slot, then the transparent batches.
+    for (int m = 0; m < MeshLibrary::SLOT_COUNT; ++m)
+      for (std::size_t i = 0; i < mOpaque[m].size(); ++i) {
+        mFlatFirst.push_back(static_cast<int>(mFlatIndices.size()));
+        Flatten(m, mUpload[static_cast<std::size_t>(mOpaqueFirst[m]) + i]);
+      }
+    for (const Batch& b : mBatches)
+      for (int i = 0; i < b.Count; ++i) {
+        mFlatFirst.push_back(static_cast<int>(mFlatIndices.size()));
+        Flatten(b.Slot, mUpload[static_cast<std::size_t>(b.First + i)]);
+      }
+    mFlatFirst.push_back(static_cast<int>(mFlatIndices.size()));
+    glBindVertexArray(mFlatVao);  // the index buffer binding belongs to the vertex array
+    const auto upload = [](GLenum target, GLuint buffer, std::size_t bytes, const void* data, std::size_t& capacity) {
+      glBindBuffer(target, buffer);
+      if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+      }
+      glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    };
+    upload(GL_ARRAY_BUFFER, mFlatVertexBuffer, mFlatVertices.size() * sizeof(FlatVertex), mFlatVertices.data(),
+           mFlatVertexCapacity);
+    upload(GL_ELEMENT_ARRAY_BUFFER, mFlatIndexBuffer, mFlatIndices.size() * sizeof(std::uint32_t), mFlatIndices.data(),
+           mFlatIndexCapacity);
+    glBindVertexArray(0);
+    return;
+  }
   glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
   const std::size_t bytes = mUpload.size() * sizeof(MeshInstance);
   if (bytes > mBufferCapacity) {
@@ -214,24 +292,64 @@ void MeshPass::Upload(const FrameView& view) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mUpload.data());
 }
 
+void MeshPass::Flatten(int slot, const MeshInstance& inst) {
+  // The instanced vertex shader's placement, on the CPU.
+  const glm::mat3 M(glm::vec3(inst.Model[0]), glm::vec3(inst.Model[1]), glm::vec3(inst.Model[2]));
+  const glm::vec3 t(inst.Model[3]);
+  const glm::vec3 s = glm::max(glm::vec3(glm::length(M[0]), glm::length(M[1]), glm::length(M[2])), glm::vec3(1e-6f));
+  const MeshShaping shaping = mMeshes->Shaping(slot);
+  const float r = shaping == MeshShaping::RoundedBox ? std::clamp(inst.Params.x, 0.0f, 0.5f) * std::min({s.x, s.y, s.z})
+                  : shaping == MeshShaping::Capsule  ? 0.5f * std::min(s.x, s.z)
+                                                     : 0.0f;
+  const auto base = static_cast<std::uint32_t>(mFlatVertices.size());
+  for (const MeshVertex& v : mMeshes->Vertices(slot)) {
+    glm::vec3 local, n;
+    if (shaping == MeshShaping::Rigid) {
+      local = v.Position;
+      n = v.Normal / (s * s);
+    } else {
+      local = PrimitiveGeometry::Place(v, shaping, s, r) / s;
+      n = v.Normal / s;
+    }
+    mFlatVertices.push_back({M * local + t, M * n, inst.Color, inst.Params});
+  }
+  for (std::uint32_t i : mMeshes->Indices(slot)) mFlatIndices.push_back(base + i);
+}
+
+void MeshPass::DrawRange(int slot, int first, int count, RenderStats& stats) {
+  if (count <= 0) return;
+  if (!mFlatten) {
+    mMeshes->Draw(slot, mInstanceBuffer, first, count, stats);
+    return;
+  }
+  const int begin = mFlatFirst[static_cast<std::size_t>(first)];
+  const int end = mFlatFirst[static_cast<std::size_t>(first + count)];
+  glBindVertexArray(mFlatVao);
+  glDrawElements(GL_TRIANGLES, end - begin, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<std::size_t>(begin) * sizeof(std::uint32_t)));
+  ++stats.DrawCalls;
+  stats.MeshTriangles += (end - begin) / 3;
+}
+
 void MeshPass::SetUniforms(const FrameView& view, bool transparent) {
-  mProgram.Use();
-  glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+  const Locations& l = mFlatten ? mFlat : mInstanced;
+  (mFlatten ? mFlatProgram : mProgram).Use();
+  glUniformMatrix4fv(l.ViewProj, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
   const glm::vec3 light = glm::normalize(view.LightDirection);
-  glUniform3fv(uLightDir, 1, glm::value_ptr(light));
+  glUniform3fv(l.LightDir, 1, glm::value_ptr(light));
   const glm::vec3 lightColor = Linear(view.LightColor) * 0.95f;
-  glUniform3fv(uLightColor, 1, glm::value_ptr(lightColor));
-  glUniform3fv(uCameraPos, 1, glm::value_ptr(view.CameraPosition));
+  glUniform3fv(l.LightColor, 1, glm::value_ptr(lightColor));
+  glUniform3fv(l.CameraPos, 1, glm::value_ptr(view.CameraPosition));
   // A bright sky-tinted fill from above and a warm bounce from below keep
   // shaded sides colourful instead of grey.
   const glm::vec3 top = Linear(glm::mix(glm::vec3(view.SkyTop), glm::vec3(1.0f), 0.55f)) * 0.62f;
   const glm::vec3 bottom = Linear(glm::vec3(0.95f, 0.88f, 0.78f)) * 0.36f;
-  glUniform3fv(uAmbientTop, 1, glm::value_ptr(top));
-  glUniform3fv(uAmbientBottom, 1, glm::value_ptr(bottom));
-  const glm::vec3 fogColor(view.SkyBottom);
-  glUniform3fv(uFogColor, 1, glm::value_ptr(fogColor));
-  glUniform2f(uFog, view.FogStart, view.FogEnd);
-  glUniform1f(uTransparent, transparent ? 1.0f : 0.0f);
+  glUniform3fv(l.AmbientTop, 1, glm::value_ptr(top));
+  glUniform3fv(l.AmbientBottom, 1, glm::value_ptr(bottom));
+  const glm::vec3 fogColor = Linear(glm::vec3(view.SkyBottom));
+  glUniform3fv(l.FogColor, 1, glm::value_ptr(fogColor));
+  glUniform2f(l.Fog, view.FogStart, view.FogEnd);
+  glUniform1f(l.Transparent, transparent ? 1.0f : 0.0f);
 }
 
 void MeshPass::DrawOpaque(const FrameView& view, RenderStats& stats) {
@@ -247,8 +365,8 @@ void MeshPass::DrawOpaque(const FrameView& view, RenderStats& stats) {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(m)));
-    mMeshes->Draw(m, mInstanceBuffer, mOpaqueFirst[m], count, stats);
+    if (!mFlatten) glUniform1i(mInstanced.Shaping, static_cast<int>(mMeshes->Shaping(m)));
+    DrawRange(m, mOpaqueFirst[m], count, stats);
     stats.MeshInstances += count;
   }
 }
@@ -266,8 +384,8 @@ void MeshPass::DrawTransparent(const FrameView& view, RenderStats& stats) {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    glUniform1i(uShaping, static_cast<int>(mMeshes->Shaping(b.Slot)));
-    mMeshes->Draw(b.Slot, mInstanceBuffer, b.First, b.Count, stats);
+    if (!mFlatten) glUniform1i(mInstanced.Shaping, static_cast<int>(mMeshes->Shaping(b.Slot)));
+    DrawRange(b.Slot, b.First, b.Count, stats);
   }
   stats.MeshInstances += static_cast<int>(mTransparent.size());
   stats.TransparentInstances += static_cast<int>(mTransparent.size());

@@ -4,6 +4,9 @@
 // transparent ones sorted back to front. Transparent instances of one mesh
 // share a draw call unless something between them in the sort overlaps on
 // screen, so a crowd of glass costs a handful of calls and still blends in order.
+// Flattened, the same draws take vertices placed on the CPU instead of
+// instances: a software rasteriser that runs each instance as a draw of its own
+// (SwiftShader, the browser's fallback) then gets a few large draws.
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ class MeshPass {
   MeshPass& operator=(const MeshPass&) = delete;
 
   bool Create(const MeshLibrary& meshes, std::string& error);
+  void SetFlatten(bool flatten) { mFlatten = flatten; }
+  bool Flatten() const { return mFlatten; }
 
   void Begin();
   // slot: a MeshLibrary slot (mesh and detail level).
@@ -40,6 +45,19 @@ class MeshPass {
   int TransparentCount() const { return static_cast<int>(mTransparent.size()); }
 
  private:
+  // Each instance's vertices in the world, as the instanced vertex shader puts them.
+  struct FlatVertex {
+    glm::vec3 Position;
+    glm::vec3 Normal;
+    glm::vec4 Color;
+    glm::vec4 Params;
+  };
+  struct Locations {
+    GLint ViewProj = -1, Shaping = -1, LightDir = -1, LightColor = -1, CameraPos = -1, AmbientTop = -1,
+          AmbientBottom = -1, FogColor = -1, Fog = -1, Transparent = -1;
+  };
+  void Flatten(int slot, const MeshInstance& instance);
+  void DrawRange(int slot, int first, int count, RenderStats& stats);
   struct Transparent {
     float Depth;
     float Radius;
@@ -57,9 +75,14 @@ class MeshPass {
   void SetUniforms(const FrameView& view, bool transparent);
 
   const MeshLibrary* mMeshes = nullptr;
-  ShaderProgram mProgram;
-  GLint uViewProj = -1, uShaping = -1, uLightDir = -1, uLightColor = -1, uCameraPos = -1, uAmbientTop = -1,
-        uAmbientBottom = -1, uFogColor = -1, uFog = -1, uTransparent = -1;
+  ShaderProgram mProgram, mFlatProgram;
+  Locations mInstanced, mFlat;
+  bool mFlatten = false;
+  GLuint mFlatVao = 0, mFlatVertexBuffer = 0, mFlatIndexBuffer = 0;
+  std::size_t mFlatVertexCapacity = 0, mFlatIndexCapacity = 0;
+  std::vector<FlatVertex> mFlatVertices;
+  std::vector<std::uint32_t> mFlatIndices;
+  std::vector<int> mFlatFirst;  // per uploaded instance (and one past the last): its first index
   GLuint mInstanceBuffer = 0;
   std::size_t mBufferCapacity = 0;
   std::vector<MeshInstance> mOpaque[MeshLibrary::SLOT_COUNT];

@@ -10,10 +10,9 @@ RenderTarget::~RenderTarget() { Release(); }
 
 void RenderTarget::Release() {
   if (mFull) glDeleteFramebuffers(1, &mFull);
-  if (mColorOnly) glDeleteFramebuffers(1, &mColorOnly);
   if (mColor) glDeleteTextures(1, &mColor);
   if (mDepth) glDeleteTextures(1, &mDepth);
-  mFull = mColorOnly = mColor = mDepth = 0;
+  mFull = mColor = mDepth = 0;
   mSize = glm::ivec2(0);
 }
 
@@ -39,13 +38,9 @@ bool RenderTarget::Ensure(glm::ivec2 size) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, mDepth, 0);
   const GLenum full = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glGenFramebuffers(1, &mColorOnly);
-  glBindFramebuffer(GL_FRAMEBUFFER, mColorOnly);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
-  const GLenum colorOnly = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (full != GL_FRAMEBUFFER_COMPLETE || colorOnly != GL_FRAMEBUFFER_COMPLETE) {
-    spdlog::error("RenderTarget : framebuffer {}x{} incomplete ({:#x}, {:#x})", size.x, size.y, full, colorOnly);
+  if (full != GL_FRAMEBUFFER_COMPLETE) {
+    spdlog::error("RenderTarget : framebuffer {}x{} incomplete ({:#x})", size.x, size.y, full);
     Release();
     return false;
   }
@@ -55,11 +50,6 @@ bool RenderTarget::Ensure(glm::ivec2 size) {
 
 void RenderTarget::BindFull() const {
   glBindFramebuffer(GL_FRAMEBUFFER, mFull);
-  glViewport(0, 0, mSize.x, mSize.y);
-}
-
-void RenderTarget::BindColorOnly() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, mColorOnly);
   glViewport(0, 0, mSize.x, mSize.y);
 }
 

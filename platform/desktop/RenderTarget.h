@@ -23,8 +23,6 @@ class RenderTarget {
   glm::ivec2 Size() const { return mSize; }
   // Colour and depth, for drawing.
   void BindFull() const;
-  // Colour only, so the depth texture can be sampled meanwhile.
-  void BindColorOnly() const;
   GLuint DepthTexture() const { return mDepth; }
   // Copies the colour to the bound draw framebuffer (the window's) at `windowSize`.
   void BlitTo(GLuint drawFramebuffer, glm::ivec2 windowSize) const;
@@ -36,7 +34,7 @@ class RenderTarget {
  private:
   void Release();
   glm::ivec2 mSize{0};
-  GLuint mFull = 0, mColorOnly = 0, mColor = 0, mDepth = 0;
+  GLuint mFull = 0, mColor = 0, mDepth = 0;
 };
 
 }  // namespace engine

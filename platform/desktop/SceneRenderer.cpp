@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Scene.h"
@@ -77,6 +78,33 @@ FrameView SceneRenderer::MakeView(const Camera* camera, glm::ivec2 viewport) {
   v.FogStart = std::max(camera->NearClip, camera->FarClip * 0.3f);
   v.HasCamera = true;
   return v;
+}
+
+SceneRenderer::Kind SceneRenderer::KindOf(const Component& c) {
+  const std::type_info& type = typeid(c);
+  // Open addressing on the type's address; a class met for the first time is
+  // asked once (subclasses of the drawn ones draw as their base).
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(&type) >> 4) % mKinds.size();
+  for (std::size_t probe = 0; probe < mKinds.size(); ++probe, i = (i + 1) % mKinds.size()) {
+    KindEntry& e = mKinds[i];
+    if (e.Type == &type) return e.What;
+    if (e.Type) continue;
+    e.Type = &type;
+    if (dynamic_cast<const MeshRenderer*>(&c))
+      e.What = Kind::Mesh;
+    else if (dynamic_cast<const ParticleSystem*>(&c))
+      e.What = Kind::Particles;
+    else if (dynamic_cast<const WorldText*>(&c))
+      e.What = Kind::Text;
+    else
+      e.What = Kind::Other;
+    return e.What;
+  }
+  // More classes than slots: ask every time.
+  if (dynamic_cast<const MeshRenderer*>(&c)) return Kind::Mesh;
+  if (dynamic_cast<const ParticleSystem*>(&c)) return Kind::Particles;
+  if (dynamic_cast<const WorldText*>(&c)) return Kind::Text;
+  return Kind::Other;
 }
 
 bool SceneRenderer::Visible(const glm::vec3& c, float radius) const {
@@ -178,16 +206,23 @@ void SceneRenderer::Collect(const Scene* scene, glm::ivec2 viewport, FontLibrary
   const glm::vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
   for (int i = 0; i < 6; ++i) mPlanes[i] = planes[i] / glm::length(glm::vec3(planes[i]));
 
-  scene->ForEachComponent([&](Component& c) {
-    if (!c.IsActiveAndEnabled()) return;
-    if (auto* r = dynamic_cast<MeshRenderer*>(&c)) {
-      AddRenderer(*r);
-    } else if (auto* ps = dynamic_cast<ParticleSystem*>(&c)) {
-      AddParticles(*ps);
-    } else if (auto* text = dynamic_cast<WorldText*>(&c)) {
-      const glm::vec3 pos = text->GetNode()->Position();
-      if (!text->Text().empty() && Visible(pos, text->FontSize * 4.0f * static_cast<float>(text->Text().size())))
-        mText.Add(text, glm::dot(pos - mView.CameraPosition, mView.CameraForward));
+  scene->ForEachActiveComponent([&](Component& c) {
+    switch (KindOf(c)) {
+      case Kind::Mesh:
+        AddRenderer(static_cast<MeshRenderer&>(c));
+        break;
+      case Kind::Particles:
+        AddParticles(static_cast<ParticleSystem&>(c));
+        break;
+      case Kind::Text: {
+        auto* text = static_cast<WorldText*>(&c);
+        const glm::vec3 pos = text->GetNode()->Position();
+        if (!text->Text().empty() && Visible(pos, text->FontSize * 4.0f * static_cast<float>(text->Text().size())))
+          mText.Add(text, glm::dot(pos - mView.CameraPosition, mView.CameraForward));
+        break;
+      }
+      default:
+        break;
     }
   });
   mMeshPass.Upload(mView);
@@ -197,14 +232,13 @@ void SceneRenderer::Collect(const Scene* scene, glm::ivec2 viewport, FontLibrary
 void SceneRenderer::Draw(const RenderTarget& target, RenderStats& stats, GLuint atlas) {
   glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);
-  mSky.Draw(mView, stats);
-  if (!mView.HasCamera) return;
-  mMeshPass.DrawOpaque(mView, stats);
-  if (mShadows.Count() > 0) {
-    target.BindColorOnly();
-    mShadows.Draw(mView, target.DepthTexture(), stats);
-    target.BindFull();
+  if (!mView.HasCamera) {
+    mSky.Draw(mView, stats, false);
+    return;
   }
+  mMeshPass.DrawOpaque(mView, stats);
+  mSky.Draw(mView, stats, true);
+  mShadows.Draw(mView, target, stats);
   mMeshPass.DrawTransparent(mView, stats);
   mParticles.Draw(mView, stats);
   mText.Draw(mView, atlas, stats);

@@ -3,7 +3,9 @@
 // them through the main camera: the sky, opaque meshes, blob shadows,
 // transparent meshes back to front, particles, then labels. It only reads the
 // scene; nothing here changes a node or a component.
+#include <array>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/desktop/AtlasTexture.h"
@@ -37,6 +39,11 @@ class SceneRenderer {
 
   const FrameView& View() const { return mView; }
   void SetLayoutCheck(LayoutCheck* check) { mText.SetLayoutCheck(check); }
+  // Meshes as vertices placed on the CPU instead of instances (see MeshPass).
+  void SetFlattenMeshes(bool flatten) {
+    mMeshPass.SetFlatten(flatten);
+    mShadows.SetFlatten(flatten);
+  }
   // The camera the scene is seen through: the scene's main camera, else the
   // first active one.
   static const Camera* FindCamera(const Scene& scene);
@@ -44,6 +51,15 @@ class SceneRenderer {
   static FrameView MakeView(const Camera* camera, glm::ivec2 viewport);
 
  private:
+  enum class Kind : unsigned char { Unknown, Other, Mesh, Particles, Text };
+  // What a component's class draws as, found once per class (a dynamic_cast per
+  // component and frame costs more than the rest of the walk).
+  Kind KindOf(const Component& c);
+  struct KindEntry {
+    const std::type_info* Type = nullptr;
+    Kind What = Kind::Unknown;
+  };
+  std::array<KindEntry, 256> mKinds{};
   void AddRenderer(const MeshRenderer& r);
   void AddParticles(const ParticleSystem& ps);
   bool Visible(const glm::vec3& centre, float radius) const;

@@ -45,18 +45,24 @@ bool SkyPass::Create(std::string& error) {
   return true;
 }
 
-void SkyPass::Draw(const FrameView& view, RenderStats& stats) {
+void SkyPass::Draw(const FrameView& view, RenderStats& stats, bool behindWorld) {
   mProgram.Use();
   glUniform4fv(uTop, 1, glm::value_ptr(view.SkyTop));
   glUniform4fv(uBottom, 1, glm::value_ptr(view.SkyBottom));
   glUniform2f(uViewport, static_cast<float>(view.Viewport.x), static_cast<float>(view.Viewport.y));
-  glDisable(GL_DEPTH_TEST);
+  if (behindWorld) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the triangle lies on the far plane
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(mVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.DrawCalls;
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The background: a vertical gradient from the camera's bottom colour ("_Bottom")
 // at the foot of the screen to its top colour ("_Top") at the head, the
-// gradient sky of a casual game, drawn before everything else.
+// gradient sky of a casual game. Behind the world it is drawn after the opaque
+// meshes, only where they left the far depth, so no pixel is shaded twice.
 #include <string>
 
 #include "platform/desktop/FrameView.h"
@@ -18,7 +19,8 @@ class SkyPass {
   SkyPass& operator=(const SkyPass&) = delete;
 
   bool Create(std::string& error);
-  void Draw(const FrameView& view, RenderStats& stats);
+  // `behindWorld`: only where the depth is still the far plane.
+  void Draw(const FrameView& view, RenderStats& stats, bool behindWorld);
 
  private:
   ShaderProgram mProgram;

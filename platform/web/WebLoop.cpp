@@ -26,18 +26,23 @@
 #include "platform/web/WebAudioOutput.h"
 #include "platform/web/WebHapticOutput.h"
 #include "platform/web/WebStorage.h"
+#include "core/GameManager.h"
+#include "runner/Player.h"
+#include "save/PlayerManager.h"
 #include "scene/GameSession.h"
 
 namespace {
 
 // The game is laid out for a portrait phone; a wider page gets bars beside it.
 constexpr double ASPECT = 9.0 / 16.0;
-// The longest side the canvas draws at, in pixels: a phone at device scale 3
-// would ask for 1920 and more, which a software renderer cannot keep at 60 fps
-// and a phone's GPU does not need for this art.
-constexpr double MAX_DRAWABLE_HEIGHT = 1280.0;
-// A device that draws slower than this gets fewer pixels per point, down to one.
-constexpr double SLOW_FRAME_SECONDS = 1.0 / 20.0;
+// The longest side the canvas draws at, in pixels, the page's CSS scaling the
+// picture up to the screen: a phone at device scale 3 would ask for 1920 and
+// more, which a software renderer cannot keep at 30 fps and this soft, flat art
+// does not need (960 is one and a half pixels a point on a 640-point phone).
+constexpr double MAX_DRAWABLE_HEIGHT = 960.0;
+// A device that draws slower than 30 frames a second gets fewer pixels per
+// point, down to one (the frame rate a level must keep).
+constexpr double SLOW_FRAME_SECONDS = 1.0 / 30.0;
 constexpr double RESOLUTION_STEP = 0.75;
 constexpr int FRAMES_PER_MEASURE = 30;
 // An autoplayed page plays the fixed step in real time however slowly it draws,
@@ -90,6 +95,8 @@ struct WebGame {
   std::chrono::steady_clock::time_point WallStart;
   long long Frames = 0;
   long long DrawCallSum = 0;
+  double SimulateSeconds = 0.0;  // the game's steps, all frames
+  double DrawSeconds = 0.0;      // collecting and issuing the frame, without the GPU
   int DrawCallMax = 0;
   double ResolutionScale = 1.0;  // lowered on a device that cannot keep up
   int MeasuredFrames = 0;
@@ -99,6 +106,8 @@ struct WebGame {
   glm::ivec2 Drawable{0, 0};
   bool Done = false;
 };
+
+WebGame* gGame = nullptr;  // for the page's questions (cashpress_state)
 
 // Fits the canvas to the page: portrait, letterboxed, centred by the page's CSS.
 void FitCanvas(WebGame& g) {
@@ -133,7 +142,8 @@ void Finish(WebGame& g) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - g.WallStart).count();
   if (g.Frames > 0 && wall > 0.0)
     std::cout << "cashpress: " << g.Frames << " frames drawn in " << wall << " s, " << (g.Frames / wall)
-              << " frames per second" << std::endl;
+              << " frames per second; per frame " << (g.SimulateSeconds * 1000.0 / g.Frames) << " ms simulating, "
+              << (g.DrawSeconds * 1000.0 / g.Frames) << " ms drawing" << std::endl;
   nlohmann::ordered_json fields = nlohmann::ordered_json::object();
   fields["frames_drawn"] = g.Frames;
   fields["window_fps"] = wall > 0.0 ? static_cast<double>(g.Frames) / wall : 0.0;
@@ -201,6 +211,7 @@ void Frame(void* arg) {
     steps = std::clamp(static_cast<int>(g.StepDebt / cl.FixedStep), 1, MAX_STEPS_PER_FRAME);
     g.StepDebt = std::max(0.0, g.StepDebt - steps * cl.FixedStep);
   }
+  const double simulateStart = emscripten_get_now();
   for (int i = 0; i < steps; ++i) {
     session.Frame(g.FixedStep ? static_cast<float>(cl.FixedStep) : static_cast<float>(elapsed));
     if (cl.Autoplay) g.Pilot->Step(session);
@@ -208,6 +219,8 @@ void Frame(void* arg) {
     if (g.SecondsLimit > 0.0 && session.SimulatedSeconds() + 1e-9 >= g.SecondsLimit) break;
   }
   g.Audio.Update();
+  const double drawStart = emscripten_get_now();
+  g.SimulateSeconds += (drawStart - simulateStart) / 1000.0;
 
   // A device that cannot keep up draws fewer pixels rather than fewer frames.
   if (++g.MeasuredFrames == FRAMES_PER_MEASURE) {
@@ -225,6 +238,7 @@ void Frame(void* arg) {
 
   g.Renderer.Render(session.ActiveScene(), drawable);
   g.Renderer.Present(drawable);
+  g.DrawSeconds += (emscripten_get_now() - drawStart) / 1000.0;
   ++g.Frames;
   g.DrawCallSum += g.Renderer.Stats().DrawCalls;
   g.DrawCallMax = std::max(g.DrawCallMax, g.Renderer.Stats().DrawCalls);
@@ -241,6 +255,30 @@ void Frame(void* arg) {
 }
 
 }  // namespace
+
+// What the page (and its test) may ask the game between frames, as JSON: the
+// frames drawn so far, the drawing buffer, the autopilot's stage and where the
+// machine is, so a test can see what a touch did.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cashpress_state() {
+  static std::string text;
+  nlohmann::ordered_json s = nlohmann::ordered_json::object();
+  const WebGame* g = gGame;
+  if (!g || !g->Session) return "{}";
+  s["frames_drawn"] = g->Frames;
+  s["canvas"] = {g->Drawable.x, g->Drawable.y};
+  s["in_game"] = g->Session->InGameScene();
+  s["levels_completed"] = g->Session->LevelsCompleted();
+  if (g->Cl->Autoplay) s["stage"] = g->Pilot->Stage();
+  const GameManager* gm = g->Session->InGameScene() ? g->Session->Game() : nullptr;
+  const Player* player = gm && gm->PlayerManager ? gm->PlayerManager->CurrentPlayer : nullptr;
+  if (player && player->GetTransform()) {
+    s["player_x"] = player->GetTransform()->Position().x;
+    s["player_z"] = player->GetTransform()->Position().z;
+    s["steering"] = player->CanMoveHorizontal;
+  }
+  text = s.dump();
+  return text.c_str();
+}
 
 WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, const FinishWindowedRun& finish) {
   WindowedOutcome outcome;
@@ -269,6 +307,7 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
   auto* g = new WebGame();  // lives as long as the page
+  gGame = g;
   g->Cl = &cl;
   g->Finish = &finish;
   g->Window = SDL_CreateWindow("Cash Press", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 360, 640,
@@ -281,6 +320,16 @@ WindowedOutcome RunWindowed(const CommandLine& cl, const std::string& assets, co
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::string error;
   if (!g->Renderer.Create(error)) return failed("cannot draw: " + error);
+  // A software rasteriser (SwiftShader is the browser's fallback without a GPU)
+  // runs every instance of an instanced draw as a draw of its own: there the
+  // meshes go out as vertices placed on the CPU.
+  const bool software = EM_ASM_INT({
+    var ext = GLctx.getExtension('WEBGL_debug_renderer_info');
+    var name = ext ? String(GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : String();
+    console.log('cashpress: WebGL on ' + (name || 'an unnamed renderer'));
+    return /swiftshader|llvmpipe|software/i.test(name) ? 1 : 0;
+  });
+  g->Renderer.SetFlattenMeshes(software != 0);
   outcome.Opened = true;
 
   if (std::string why; g->Audio.Open(why))

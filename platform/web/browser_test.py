@@ -3,8 +3,10 @@
 SwiftShader) on a phone-sized screen and checks what a player would get:
 the autoplayed levels complete with coins, the same coins as the native
 headless run with the same seed, a picture of the game in portrait, and the
-saved level still there after a reload. Drives Chromium through its DevTools
-protocol with the standard library only. Run by scripts/web-test."""
+saved level still there after a reload, the frame rate of the autoplayed
+level, and a finger dragged across a level the player plays moving the
+machine sideways. Drives Chromium through its DevTools protocol with the
+standard library only. Run by scripts/web-test."""
 import argparse
 import base64
 import gzip
@@ -233,6 +235,106 @@ def wait_title(dt, console, wanted, timeout, on_tick=None):
     return title
 
 
+# The autopilot's stages inside a level (from the start of the run to its end track).
+LEVEL_STAGES = ("run", "milestone", "level_end")
+
+
+def level_frame_rate(samples):
+    """Frames per second while a level is played: the page's own frame counter
+    over the page's clock, between samples that both fall inside a level."""
+    frames = 0
+    ms = 0.0
+    canvases = []
+    for (t0, f0, s0, _), (t1, f1, s1, c1) in zip(samples, samples[1:]):
+        if s0 in LEVEL_STAGES and s1 in LEVEL_STAGES and t1 > t0:
+            frames += f1 - f0
+            ms += t1 - t0
+            if tuple(c1) not in canvases:
+                canvases.append(tuple(c1))
+    if ms < 5000.0:
+        return None, canvases  # too short a stretch to say anything
+    return frames * 1000.0 / ms, canvases
+
+
+def touch(dt, kind, x=None, y=None):
+    points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
+    dt.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+
+def state(dt):
+    return dt.evaluate("window.cashpressState ? window.cashpressState() : null")
+
+
+def wait_state(dt, console, ok, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        s = state(dt)
+        if s and ok(s):
+            return s
+        dt.pump(0.25)
+        console.take(dt)
+        if any(line.startswith("[exception]") for line in console.lines):
+            break
+    return None
+
+
+def drag(dt, console, x0, y, dx, steps=12):
+    """Puts a finger down at (x0, y), slides it dx CSS pixels over `steps`
+    moves, holds it there a moment and reads the machine's x before lifting it."""
+    before = state(dt)["player_x"]
+    touch(dt, "touchStart", x0, y)
+    dt.pump(0.15)
+    for i in range(1, steps + 1):
+        touch(dt, "touchMove", x0 + dx * i / steps, y)
+        dt.pump(0.04)
+    dt.pump(0.3)
+    after = state(dt)["player_x"]
+    touch(dt, "touchEnd")
+    dt.pump(0.2)
+    console.take(dt)
+    return after - before
+
+
+def drag_steering(dt, console, check):
+    """A level the player plays: a tap on "TAP TO PLAY" starts it, a finger
+    dragged to the right moves the machine to the right (+x), one dragged to
+    the left moves it back, and a finger held still leaves it where it is."""
+    s = wait_state(dt, console, lambda s: s.get("in_game") and "player_x" in s, 120)
+    if not s:
+        for line in console.lines[-30:]:
+            print(f"  console: {line[:300]}")
+        check(False, "the played page shows the game with its machine")
+        return
+    dt.pump(1.5)  # the main menu has settled
+    rect = dt.evaluate("(r => [r.left, r.top, r.width, r.height])(document.getElementById('canvas')"
+                       ".getBoundingClientRect())")
+    left, top, width, height = rect
+    # "TAP TO PLAY" sits at three quarters of the screen's height.
+    touch(dt, "touchStart", left + width * 0.5, top + height * 0.74)
+    dt.pump(0.1)
+    touch(dt, "touchEnd")
+    s = wait_state(dt, console, lambda s: s.get("steering"), 20)
+    check(s is not None, "a tap on the main menu starts the level (the machine may steer)")
+    if not s:
+        return
+    dt.pump(0.5)
+    y = top + height * 0.6
+    start = s["player_x"]
+    right = drag(dt, console, left + width * 0.3, y, width * 0.3)
+    left_move = drag(dt, console, left + width * 0.7, y, -width * 0.3)
+    x_still = state(dt)["player_x"]
+    touch(dt, "touchStart", left + width * 0.5, y)
+    dt.pump(0.6)
+    still = state(dt)["player_x"] - x_still
+    touch(dt, "touchEnd")
+    dt.pump(0.1)
+    print(f"web-test: drag steering from x {start:.2f}: right drag {right:+.2f}, left drag {left_move:+.2f}, "
+          f"still finger {still:+.3f} (world units)")
+    check(right > 0.5, f"a finger dragged right moves the machine right ({right:+.2f})")
+    check(left_move < -0.5, f"a finger dragged left moves the machine left ({left_move:+.2f})")
+    check(abs(still) < 0.01, f"a finger held still leaves the machine where it is ({still:+.3f})")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--dir", default="build/web")
@@ -241,9 +343,9 @@ def main():
     ap.add_argument("--native-report", help="the native headless run's report to compare coins with")
     ap.add_argument("--timeout", type=float, default=900.0)
     ap.add_argument("--shot-after", type=float, default=8.0, help="seconds into the run for shot.png")
-    ap.add_argument("--min-fps", type=float, default=float(os.environ.get("WEB_MIN_FPS", "0")),
-                    help="fail below this frame rate (WEB_MIN_FPS; the goal is 30, which this "
-                         "renderer does not reach on SwiftShader yet, so by default it is only reported)")
+    ap.add_argument("--min-fps", type=float, default=float(os.environ.get("WEB_MIN_FPS", "30")),
+                    help="fail when the autoplayed level draws fewer frames per second (WEB_MIN_FPS, "
+                         "default 30; 0 only reports it)")
     args = ap.parse_args()
 
     failures = []
@@ -285,8 +387,13 @@ def main():
         open_page(dt, console, url, width, height, scale)
 
         shot = {"taken": False}
+        samples = []  # (page clock ms, frames drawn, autopilot stage), twice a second
 
         def maybe_shoot(_elapsed):
+            sample = dt.evaluate("window.cashpressState ? (s => [performance.now(), s.frames_drawn, s.stage || '', "
+                                 "s.canvas])(window.cashpressState()) : null")
+            if sample:
+                samples.append(sample)
             started = dt.evaluate("window.cashpressStartedAt ? (performance.now() - window.cashpressStartedAt) / 1000 : -1")
             if not shot["taken"] and started is not None and started >= args.shot_after:
                 data = dt.call("Page.captureScreenshot", format="png")["data"]
@@ -319,19 +426,21 @@ def main():
             w, h, dpr, cw, ch = shot["size"]
             print(f"web-test: viewport {w}x{h} CSS px at scale {dpr}, canvas {cw}x{ch} px")
             check(ch > cw, "the canvas is portrait")
-        fps = None
         for line in console.lines:
             m = re.search(r"frames drawn in ([\d.]+) s, ([\d.]+) frames per second", line)
             if m:
-                fps = float(m.group(2))
-        if fps is not None:
-            if args.min_fps > 0:
-                check(fps >= args.min_fps, f"{fps:.1f} frames per second on SwiftShader (>= {args.min_fps:g})")
-            else:
-                print(f"web-test: {fps:.1f} frames per second drawn on SwiftShader "
-                      f"({'meets' if fps >= 30 else 'below'} the 30 fps goal; WEB_MIN_FPS=30 makes it a check)")
+                print(f"web-test: {float(m.group(2)):.1f} frames per second over the whole page "
+                      f"(menus, panels and the level)")
+        level_fps, canvases = level_frame_rate(samples)
+        if level_fps is None:
+            check(False, "the page's frame counter was read during the level")
         else:
-            check(False, "the page reported its frame rate")
+            sizes_seen = ", ".join(f"{w}x{h}" for w, h in canvases)
+            what = f"{level_fps:.1f} frames per second in the autoplayed level on SwiftShader (canvas {sizes_seen})"
+            if args.min_fps > 0:
+                check(level_fps >= args.min_fps, f"{what} >= {args.min_fps:g}")
+            else:
+                print(f"web-test: {what}")
         if report:
             print("web-test: report " + json.dumps({k: report.get(k) for k in
                   ("levels_completed", "level_number", "coins", "frames", "simulated_seconds", "wall_seconds")}))
@@ -359,6 +468,11 @@ def main():
                 check(again.get("level_number") == report.get("level_number"),
                       f"the saved level survived the reload (before {report.get('level_number')}, "
                       f"after {again.get('level_number')})")
+
+        # A player's finger: tap to play, then drag across the canvas.
+        console.lines.clear()
+        dt.call("Page.navigate", url=f"{base}?seed={args.seed}")
+        drag_steering(dt, console, check)
     finally:
         if proc:
             proc.terminate()

@@ -103,6 +103,8 @@ Node* BuildGateLine(Scene& scene, Node* parent) {
   Node* shape = Looks::AddShape(scene, line->Mesh, "Stripe", PrimitiveMesh::Box, Looks::GateStripePlain(),
                                 {0.0f, 0.015f, 0.0f}, {0.96f, 0.03f, STRIPE_DEPTH});
   line->MeshRenderer = RendererOf(shape);
+  // Paint on the track: it casts no shadow.
+  line->MeshRenderer->CastShadows = false;
   line->PurpleMat = &Looks::GateStripe(GateType::Rate);
   line->SoftBlueMat = &Looks::GateStripe(GateType::Width);
   line->BlueMat = &Looks::GateStripe(GateType::Length);

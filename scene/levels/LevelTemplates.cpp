@@ -249,6 +249,8 @@ engine::Template LevelTemplates::LevelEndLine() {
             line->MeshRenderer = Looks::AddShape(scene, line->Mesh, "Line", PrimitiveMesh::Box, Looks::LevelEndStripe(),
                                                  {0.0f, 0.015f, 0.0f}, {0.96f, 0.03f, 0.4f})
                                      ->GetComponent<engine::MeshRenderer>();
+            // Paint on the track: it casts no shadow.
+            line->MeshRenderer->CastShadows = false;
             return node;
           }};
 }

@@ -1,7 +1,8 @@
 // The frame loops visit only active, enabled components. These cases pin down
 // that skipping the rest changes nothing a full check of every component would
 // do: changes made during Update count in the same loop, activity follows the
-// hierarchy, and destroyed components leave no trace.
+// hierarchy, and destroyed components leave no trace; the walk over active
+// components alone (the renderer's) sees the same ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 using namespace engine;
 
 namespace {
+// No hooks at all, as a renderer or a collider.
+struct Hookless : Component {};
+
 struct Counter : Component {
   int Updates = 0;
   int Lates = 0;
@@ -125,6 +129,7 @@ TEST(SceneLiveSet, RandomActivityAndDestructionsMatchTheHierarchy) {
       Node* n = s.CreateNode("n", group);
       all.push_back(n->AddComponent<Counter>());
       if (i % 3 == 0) all.push_back(n->AddComponent<Counter>());
+      if (i % 2 == 0) n->AddComponent<Hookless>();
     }
   }
   std::vector<int> expected(all.size(), 0);
@@ -160,6 +165,13 @@ TEST(SceneLiveSet, RandomActivityAndDestructionsMatchTheHierarchy) {
       ASSERT_EQ(all[i]->Updates, expected[i]) << "component " << i << " frame " << frame;
       ASSERT_EQ(all[i]->Lates, expected[i]) << "component " << i << " frame " << frame;
     }
+    // The active walk (the renderer's) sees exactly the active and enabled ones, hookless or not.
+    std::vector<const Component*> active, walked;
+    s.ForEachComponent([&](Component& c) {
+      if (c.IsActiveAndEnabled()) active.push_back(&c);
+    });
+    s.ForEachActiveComponent([&](Component& c) { walked.push_back(&c); });
+    ASSERT_EQ(walked, active) << "frame " << frame;
   }
   std::size_t destroyed = 0;
   for (bool g : gone) destroyed += g ? 1 : 0;

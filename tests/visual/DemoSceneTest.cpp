@@ -229,6 +229,28 @@ TEST_F(DemoSceneTest, ABusySceneStaysWithinTheDrawCallBudget) {
   Save(Draw(&demo.Scene), "demo-busy");
 }
 
+TEST_F(DemoSceneTest, FlattenedMeshesLookLikeInstancedOnes) {
+  // The browser's software fallback draws meshes and shadow volumes as vertices
+  // placed on the CPU: the same picture as the instanced draws, rounded boxes,
+  // capsules, glass and blob shadows included.
+  DemoScene demo;
+  demo.Build(true);
+  demo.AddCrowd(300);
+  const Picture instanced = Draw(&demo.Scene);
+  const int instancedCalls = Renderer->Stats().DrawCalls;
+  Renderer->SetFlattenMeshes(true);
+  const Picture flat = Draw(&demo.Scene);
+  const engine::RenderStats& s = Renderer->Stats();
+  Renderer->SetFlattenMeshes(false);
+  Save(flat, "demo-flat");
+  EXPECT_EQ(s.DrawCalls, instancedCalls);
+  EXPECT_GT(s.MeshInstances, 300);
+  const int changed = ChangedPixels(instanced, flat, 2.0f / 255.0f);
+  EXPECT_LT(changed, instanced.Width * instanced.Height / 1000) << changed << " pixels differ";
+  // And it really draws them: without meshes the picture would be mostly sky.
+  EXPECT_GT(ChangedPixels(instanced, Draw(nullptr), 0.1f), instanced.Width * instanced.Height / 10);
+}
+
 #ifdef CASHPRESS_HAVE_IMGUI
 TEST_F(DemoSceneTest, TheDebugOverlayDrawsOverThePresentedFrame) {
   engine::DebugOverlay overlay;
