@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/pool/PoolParticleObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -46,7 +47,8 @@ void PoolManager::CreateInitialPoolObjects() {
   engine::Scene& scene = *GetScene();
   // The resting copies' volumes get their physics memory now, so the first time
   // one comes out mid-level nothing is allocated.
-  std::size_t volumes = 0, bodies = 0;
+  std::size_t volumes = 0, bodies = 0, effects = 0;
+  PoolParticleObject* anyEffect = nullptr;
   std::vector<engine::Collider*> colliders;
   std::vector<engine::RigidBody*> rigidBodies;
   auto countVolumes = [&](PoolObject* copy) {
@@ -56,6 +58,10 @@ void PoolManager::CreateInitialPoolObjects() {
     copy->GetNode()->GetComponentsInChildren(rigidBodies, true);
     volumes += colliders.size();
     bodies += rigidBodies.size();
+    if (auto* effect = dynamic_cast<PoolParticleObject*>(copy)) {
+      ++effects;
+      anyEffect = effect;
+    }
   };
   for (const PoolPrefab& entry : PoolPrefabs) {
     if (!entry.Prefab) continue;
@@ -84,6 +90,8 @@ void PoolManager::CreateInitialPoolObjects() {
     if (firstCopy) Discard(firstCopy->GetNode());
   }
   scene.GetSystem<engine::PhysicsWorld>().ReserveVolumes(volumes, bodies);
+  // Every resting effect may be out with its despawn timer running at once.
+  if (anyEffect) engine::ReserveRoutineFrames(effects, [anyEffect] { return anyEffect->DespawnParticle(); });
 }
 
 void PoolManager::InitializePoolObject(PoolObject* poolObject, const engine::Template& /*prefab*/) {

@@ -11,6 +11,8 @@
 void Collector::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
   mSubscriptions.Clear();
+  // A sweep over a full field takes many banknotes within one wait.
+  engine::ReserveRoutineFrames(COLLECTS_AHEAD, [this] { return CollectRoutine(nullptr); });
   if (!gameManager) return;
   // The collector has nothing to do on these yet; its handlers go with it.
   mSubscriptions += gameManager->OnStartGame.Subscribe([] {});
