@@ -20,6 +20,9 @@ class Collector : public CustomBehaviour {
   static constexpr float MAX_LAST_LEG = 0.75f;
   // Collect routines whose frames are made at start-up (waiting at once).
   static constexpr std::size_t COLLECTS_AHEAD = 256;
+  // Tweens and sequence steps the scene's pool holds from the start: a running
+  // level peaks at about 340 live tweens; the largest levels grow it further.
+  static constexpr std::size_t TWEENS_AHEAD = 512;
 
   // The pipe's mouth and the waypoints of the flight (set in the scene). Second
   // and Third are read as positions in the collector's parent's space.
