@@ -5,7 +5,11 @@
 
 #include <cstdlib>
 
+#include "core/pool/PoolParticleObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -41,6 +45,24 @@ void PoolManager::Initialize(GameManager* gameManager) {
 
 void PoolManager::CreateInitialPoolObjects() {
   engine::Scene& scene = *GetScene();
+  // The resting copies' volumes get their physics memory now, so the first time
+  // one comes out mid-level nothing is allocated.
+  std::size_t volumes = 0, bodies = 0, effects = 0;
+  PoolParticleObject* anyEffect = nullptr;
+  std::vector<engine::Collider*> colliders;
+  std::vector<engine::RigidBody*> rigidBodies;
+  auto countVolumes = [&](PoolObject* copy) {
+    colliders.clear();
+    rigidBodies.clear();
+    copy->GetNode()->GetComponentsInChildren(colliders, true);
+    copy->GetNode()->GetComponentsInChildren(rigidBodies, true);
+    volumes += colliders.size();
+    bodies += rigidBodies.size();
+    if (auto* effect = dynamic_cast<PoolParticleObject*>(copy)) {
+      ++effects;
+      anyEffect = effect;
+    }
+  };
   for (const PoolPrefab& entry : PoolPrefabs) {
     if (!entry.Prefab) continue;
     // The first copy tells the entry's class; the pool of a class takes the size
@@ -59,11 +81,17 @@ void PoolManager::CreateInitialPoolObjects() {
         copy = node->GetComponent<PoolObject>();
         if (!copy) Discard(node);
       }
-      if (copy) InitializePoolObject(copy, entry.Prefab);
+      if (copy) {
+        countVolumes(copy);
+        InitializePoolObject(copy, entry.Prefab);
+      }
     }
     // An entry of size 0 makes no copies: the one made to learn its class goes.
     if (firstCopy) Discard(firstCopy->GetNode());
   }
+  scene.GetSystem<engine::PhysicsWorld>().ReserveVolumes(volumes, bodies);
+  // Every resting effect may be out with its despawn timer running at once.
+  if (anyEffect) engine::ReserveRoutineFrames(effects, [anyEffect] { return anyEffect->DespawnParticle(); });
 }
 
 void PoolManager::InitializePoolObject(PoolObject* poolObject, const engine::Template& /*prefab*/) {

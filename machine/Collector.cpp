@@ -7,10 +7,15 @@
 #include "machine/MoneyObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/tween/TweenManager.h"
 
 void Collector::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
   mSubscriptions.Clear();
+  // A sweep over a full field takes many banknotes within one wait.
+  engine::ReserveRoutineFrames(COLLECTS_AHEAD, [this] { return CollectRoutine(nullptr); });
+  // The banknotes' flights through the pipe are most of a level's tweens.
+  if (GetScene()) engine::TweenManager::Of(GetNode()).Reserve(TWEENS_AHEAD, TWEENS_AHEAD);
   if (!gameManager) return;
   // The collector has nothing to do on these yet; its handlers go with it.
   mSubscriptions += gameManager->OnStartGame.Subscribe([] {});

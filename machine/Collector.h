@@ -18,6 +18,11 @@ class Collector : public CustomBehaviour {
   // The last leg lasts 0.01 s per unit from the collector to Fourth, 0.75 s at most.
   static constexpr float LAST_LEG_SECONDS_PER_UNIT = 0.01f;
   static constexpr float MAX_LAST_LEG = 0.75f;
+  // Collect routines whose frames are made at start-up (waiting at once).
+  static constexpr std::size_t COLLECTS_AHEAD = 256;
+  // Tweens and sequence steps the scene's pool holds from the start: a running
+  // level peaks at about 340 live tweens; the largest levels grow it further.
+  static constexpr std::size_t TWEENS_AHEAD = 512;
 
   // The pipe's mouth and the waypoints of the flight (set in the scene). Second
   // and Third are read as positions in the collector's parent's space.

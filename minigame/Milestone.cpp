@@ -55,6 +55,8 @@ void Milestone::InitializeCustomOptions() {
     if (cell && !cell->ActiveSelf()) ++mStackableAreaCount;
   // Room for a full area before the visit, not while the money gun shoots.
   StackedMoneys.reserve(static_cast<std::size_t>(STACKS_PER_AREA * mStackableAreaCount));
+  // The money gun's stacks come out as children of the milestone.
+  GetNode()->ReserveChildren(GetNode()->ChildCount() + StackedMoneys.capacity());
   Reset();
 }
 

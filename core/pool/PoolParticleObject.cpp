@@ -13,9 +13,10 @@ engine::ParticleSystem* PoolParticleObject::GetParticleSystem() const {
 
 void PoolParticleObject::Initialize(GameManager* gameManager) {
   PoolObject::Initialize(gameManager);
-  if (engine::ParticleSystem* ps = GetParticleSystem())
+  if (engine::ParticleSystem* ps = GetParticleSystem()) {
     CloseTime = ps->Duration;
-  else
+    ps->ReserveParticles(true);
+  } else
     spdlog::warn("PoolParticleObject : {} has no particle effect", GetNode()->Name());
 }
 

@@ -62,6 +62,9 @@ class Node {
   std::size_t ChildCount() const { return mChildren.size(); }
   Node* GetChild(std::size_t i) const { return i < mChildren.size() ? mChildren[i] : nullptr; }
   const std::vector<Node*>& Children() const { return mChildren; }
+  // Room for count children, for a node that takes objects in and out while the
+  // game runs (a pipe's joints, a stacking area), so that costs no allocation.
+  void ReserveChildren(std::size_t count) { mChildren.reserve(count); }
   std::size_t SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
   void SetAsLastSibling();

@@ -20,9 +20,25 @@ struct FreeNode {
   FreeNode* Next;
 };
 FreeNode* gFreeLists[CLASS_COUNT] = {};
+std::size_t gLastRoutineFrameBytes = 0;
 }  // namespace
 
+std::size_t LastRoutineFrameBytes() { return gLastRoutineFrameBytes; }
+
+void ReserveRoutineFrameBytes(std::size_t n, std::size_t count) {
+  const std::size_t cls = (n + CLASS_BYTES - 1) / CLASS_BYTES;
+  if (cls == 0 || cls >= CLASS_COUNT) return;
+  std::size_t free = 0;
+  for (FreeNode* f = gFreeLists[cls]; f && free < count; f = f->Next) ++free;
+  for (; free < count; ++free) {
+    auto* f = static_cast<FreeNode*>(::operator new(cls * CLASS_BYTES));
+    f->Next = gFreeLists[cls];
+    gFreeLists[cls] = f;
+  }
+}
+
 void* AllocateRoutineFrame(std::size_t n) {
+  gLastRoutineFrameBytes = n;
   const std::size_t cls = (n + CLASS_BYTES - 1) / CLASS_BYTES;
   if (cls < CLASS_COUNT) {
     if (FreeNode* f = gFreeLists[cls]) {

@@ -35,6 +35,10 @@ struct RoutineHandle {
 namespace detail {
 void* AllocateRoutineFrame(std::size_t n);
 void FreeRoutineFrame(void* p, std::size_t n);
+// Size asked for by the frame made last.
+std::size_t LastRoutineFrameBytes();
+// Tops up the free frames of n bytes' size class to count.
+void ReserveRoutineFrameBytes(std::size_t n, std::size_t count);
 
 enum class WaitKind : std::uint8_t { None, Frame, Scaled, Unscaled, Predicate };
 
@@ -234,5 +238,19 @@ class RoutineScheduler {
     mUnscaledNow = unscaledNow;
   }
 };
+
+// Makes ahead the frames of count routines like the one make() returns running
+// at once: a free frame of their size class each, so starting them takes nothing
+// from the heap. The routine made to learn the size never runs. Call it where
+// none of them runs yet (start-up); calling again only tops the free list up.
+template <typename Make>
+void ReserveRoutineFrames(std::size_t count, Make&& make) {
+  std::size_t bytes = 0;
+  {
+    Routine probe = make();
+    bytes = detail::LastRoutineFrameBytes();
+  }
+  detail::ReserveRoutineFrameBytes(bytes, count);
+}
 
 }  // namespace engine

@@ -151,6 +151,13 @@ void ParticleSystem::Reserve() {
     mParticles.reserve(static_cast<std::size_t>(MaxParticles));
 }
 
+void ParticleSystem::ReserveParticles(bool withChildren) {
+  Reserve();
+  if (!withChildren) return;
+  auto f = [](ParticleSystem& ps) { ps.Reserve(); };
+  VisitChildSystems(GetNode(), f);
+}
+
 void ParticleSystem::Emit(int count) {
   if (count <= 0 || !GetScene()) return;
   Reserve();

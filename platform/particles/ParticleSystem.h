@@ -96,6 +96,9 @@ class ParticleSystem : public Component {
   void Clear(bool withChildren = true);
   // Emits count particles now, playing or not (bounded by MaxParticles).
   void Emit(int count);
+  // Gives the live particles their room for MaxParticles now (a pooled effect
+  // when its pool is filled), so its first Play allocates nothing.
+  void ReserveParticles(bool withChildren = true);
   // Advances the effect by dt seconds as a frame would (Update calls it with the
   // scaled delta); a dt of 0 or less changes nothing.
   void Simulate(float dt);

@@ -257,12 +257,22 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
   }
   const auto s = static_cast<std::uint32_t>(mSlots.size());
   mSlots.emplace_back();
-  mPartners.emplace_back();
   mOldSpan.emplace_back(0u, 0u);
-  // Room for the overlaps a volume usually has, so a resting banknote that the
-  // machine reaches for the first time does not allocate mid-frame.
-  mPartners.back().reserve(8);
-  mBullet.push_back(std::make_unique<SlotBullet>());
+  if (!mSparePartners.empty()) {
+    mPartners.push_back(std::move(mSparePartners.back()));
+    mSparePartners.pop_back();
+  } else {
+    mPartners.emplace_back();
+    // Room for the overlaps a volume usually has, so a resting banknote that the
+    // machine reaches for the first time does not allocate mid-frame.
+    mPartners.back().reserve(PARTNER_ROOM);
+  }
+  if (!mSpareBullet.empty()) {
+    mBullet.push_back(std::move(mSpareBullet.back()));
+    mSpareBullet.pop_back();
+  } else {
+    mBullet.push_back(std::make_unique<SlotBullet>());
+  }
   SlotBullet& b = *mBullet.back();
   b.Object.setUserIndex(detail::SLOT_TAG);
   b.Object.setUserIndex2(static_cast<int>(s));
@@ -273,6 +283,43 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
   mWorld->addCollisionObject(&b.Object, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   Park(s);
   return s;
+}
+
+void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
+  // Slots in use now plus the coming volumes; free slots already count.
+  const std::size_t inUse = mSlots.size() - mFreeSlots.size();
+  const std::size_t slots = inUse + volumes;
+  if (slots > mSlots.size() + mSpareBullet.size()) {
+    const std::size_t add = slots - mSlots.size() - mSpareBullet.size();
+    mSpareBullet.reserve(mSpareBullet.size() + add);
+    mSparePartners.reserve(mSparePartners.size() + add);
+    for (std::size_t i = 0; i < add; ++i) {
+      mSpareBullet.push_back(std::make_unique<SlotBullet>());
+      mSparePartners.emplace_back().reserve(PARTNER_ROOM);
+    }
+  }
+  // Every list indexed or filled by slot holds at most one entry per slot.
+  for (auto* v : {&mFreeSlots, &mPending, &mDirty, &mMovingKinematic, &mDirtyOrder, &mSlotScratch, &mSyncScratch})
+    v->reserve(slots);
+  mSlots.reserve(slots);
+  mBullet.reserve(slots);
+  mPartners.reserve(slots);
+  mOldSpan.reserve(slots);
+  mPoll.reserve(slots);
+  mAwake.reserve(slots);
+
+  const std::size_t bodyCount = mBodyList.size() + bodies;
+  if (bodyCount > mBodies.size() + mSpareBodies.size()) {
+    const std::size_t add = bodyCount - mBodies.size() - mSpareBodies.size();
+    mSpareBodies.reserve(mSpareBodies.size() + add);
+    for (std::size_t i = 0; i < add; ++i) mSpareBodies.push_back(std::make_unique<BodyRecord>());
+  }
+  // A body's colliders usually join it one by one as it lands.
+  for (auto& rec : mSpareBodies) rec->Slots.reserve(BODY_SLOT_ROOM);
+  for (auto& rec : mBodies) rec->Slots.reserve(BODY_SLOT_ROOM);
+  mBodies.reserve(bodyCount);
+  mFreeBodies.reserve(bodyCount);
+  mBodyList.reserve(bodyCount);
 }
 
 void PhysicsWorld::Park(std::uint32_t s) {
@@ -722,7 +769,12 @@ void PhysicsWorld::RegisterBody(RigidBody& rb) {
     mFreeBodies.pop_back();
   } else {
     r = static_cast<std::uint32_t>(mBodies.size());
-    mBodies.push_back(std::make_unique<BodyRecord>());
+    if (!mSpareBodies.empty()) {
+      mBodies.push_back(std::move(mSpareBodies.back()));
+      mSpareBodies.pop_back();
+    } else {
+      mBodies.push_back(std::make_unique<BodyRecord>());
+    }
     mBodies.back()->Body.setUserIndex(detail::BODY_TAG);
     mBodies.back()->Body.setUserIndex2(static_cast<int>(r));
     // Bullet's default thresholds (0.8 m/s) would stop a slowly sliding bundle dead.

@@ -151,6 +151,13 @@ class PhysicsWorld : public SceneSystem {
   bool AreOverlapping(const Collider& a, const Collider& b) const;
   const PhysicsStats& LastStepStats() const { return mStats; }
 
+  // Makes ahead the memory of `volumes` colliders and `bodies` rigid bodies
+  // that are not in the world yet (a pool's resting copies), on top of those in
+  // it now: their slots' Bullet objects, overlap lists and the world's lists,
+  // so the first time they come into the world nothing is allocated. Which
+  // slot a volume gets is unchanged.
+  void ReserveVolumes(std::size_t volumes, std::size_t bodies);
+
  private:
   friend class Collider;
   friend class RigidBody;
@@ -181,6 +188,9 @@ class PhysicsWorld : public SceneSystem {
   static constexpr float CAST_REGION_MARGIN = 0.05f;
 
   // --- slots ---
+  // Overlaps a volume's list has room for from the start, and colliders a body's.
+  static constexpr std::size_t PARTNER_ROOM = 16;
+  static constexpr std::size_t BODY_SLOT_ROOM = 4;
   std::uint32_t AcquireSlot();
   void Park(std::uint32_t s);
   void PollSlots(bool stepPoll);
@@ -238,6 +248,11 @@ class PhysicsWorld : public SceneSystem {
   std::vector<detail::PollEntry> mAwake;  // recently moved: re-read before every query
   std::vector<std::uint32_t> mDirty;
   std::vector<std::uint32_t> mMovingKinematic;
+
+  // Made ahead by ReserveVolumes, taken by new slots and records.
+  std::vector<std::unique_ptr<detail::SlotBullet>> mSpareBullet;
+  std::vector<std::vector<std::uint64_t>> mSparePartners;
+  std::vector<std::unique_ptr<detail::BodyRecord>> mSpareBodies;
 
   std::vector<std::unique_ptr<detail::BodyRecord>> mBodies;
   std::vector<std::uint32_t> mFreeBodies;

@@ -114,14 +114,18 @@ void TweenManager::GrowRecords() {
   // Every record can be free or pending at once: these never grow on their own.
   mFree.reserve(base + BLOCK);
   mPending.reserve(base + BLOCK);
-  for (std::size_t k = BLOCK; k-- > 0;) mFree.push_back(static_cast<std::uint32_t>(base + k));
+  // The new records go under the free ones: a pool grown ahead hands records
+  // out in the same order as one that grows when it runs out.
+  mFree.insert(mFree.begin(), BLOCK, 0u);
+  for (std::size_t k = 0; k < BLOCK; ++k) mFree[k] = static_cast<std::uint32_t>(base + BLOCK - 1 - k);
 }
 
 void TweenManager::GrowItems() {
   const std::size_t base = mItemBlocks.size() * BLOCK;
   mItemBlocks.push_back(std::make_unique<Item[]>(BLOCK));
   mFreeItems.reserve(base + BLOCK);
-  for (std::size_t k = BLOCK; k-- > 0;) mFreeItems.push_back(static_cast<std::uint32_t>(base + k));
+  mFreeItems.insert(mFreeItems.begin(), BLOCK, 0u);
+  for (std::size_t k = 0; k < BLOCK; ++k) mFreeItems[k] = static_cast<std::uint32_t>(base + BLOCK - 1 - k);
 }
 
 std::uint32_t TweenManager::Allocate(Kind kind) {

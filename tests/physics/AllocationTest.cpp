@@ -12,9 +12,10 @@
 namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<bool> gCounting{false};
+std::atomic<bool> gCountingNewOnly{false};  // Bullet's own allocations left out
 
 void* CountedMalloc(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gCounting.load(std::memory_order_relaxed) && !gCountingNewOnly.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size);
 }
 void CountedFree(void* p) { std::free(p); }
@@ -117,6 +118,38 @@ TEST_F(AllocationTest, SteadyFramesWithASimulatedBodyAllocateNothing) {
   gCounting = false;
   EXPECT_EQ(gAllocations.load(), 0);
   EXPECT_EQ(mWorld.LastStepStats().SimulatedBodies, 1u);
+}
+
+// A pool's resting copies: volumes made while their node is off, whose memory
+// the world makes ahead. Coming into the world then takes spares, not the heap
+// (Bullet's own lists aside), and they get the slots they would have had.
+TEST_F(AllocationTest, ReservedVolumesComeInWithoutAllocating) {
+  Plain({0, -1, 0}, {4, 1, 4}, false, 0);
+  std::vector<Node*> copies;
+  for (int i = 0; i < 40; ++i) {
+    Node* n = mScene.CreateNode("Copy");
+    n->SetActive(false);
+    n->SetPosition({2.0f * static_cast<float>(i), 0, 0});
+    AddBox(n, {1, 1, 1}, true);
+    copies.push_back(n);
+  }
+  mWorld.ReserveVolumes(copies.size(), 0);
+  Tick();
+  gAllocations = 0;
+  gCountingNewOnly = true;
+  gCounting = true;
+  for (Node* n : copies) n->SetActive(true);
+  gCounting = false;
+  gCountingNewOnly = false;
+  EXPECT_EQ(gAllocations.load(), 0);
+  Node* probe = Plain({80, 0, 0}, {1, 1, 1}, true, 0);
+  std::vector<Collider*> found;
+  EXPECT_EQ(mWorld.OverlapBox({40, 0, 0}, {41, 0.4f, 0.4f}, glm::quat(1, 0, 0, 0), PhysicsWorld::ALL_LAYERS, found),
+            41u);
+  // Slots in the order they came, as without a reservation: the first copy
+  // has the lowest after the floor.
+  EXPECT_EQ(found.front()->GetNode(), copies.front());
+  EXPECT_EQ(found.back()->GetNode(), probe);
 }
 
 }  // namespace

@@ -691,6 +691,9 @@ MachineTemplates::PlayerParts MachineTemplates::BuildPlayerParts(engine::Scene& 
   Node* third = scene.CreateNode("Third", runner);
   third->SetLocalPosition({-1.2f, 2.4f, -4.0f});
 
+  // Banknotes fly through the pipe as children of its joints and of the runner,
+  // many at a time after a sweep over a full field.
+  for (Node* joint : {zero, first, runner}) joint->ReserveChildren(joint->ChildCount() + ::Collector::COLLECTS_AHEAD);
   parts.Collector->Zero = zero;
   parts.Collector->First = first;
   parts.Collector->Second = second;
