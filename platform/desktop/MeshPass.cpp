@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/desktop/GlBuffer.h"
+
 namespace engine {
 
 namespace {
@@ -267,29 +269,15 @@ void MeshPass::Upload(const FrameView& view) {
       }
     mFlatFirst.push_back(static_cast<int>(mFlatIndices.size()));
     glBindVertexArray(mFlatVao);  // the index buffer binding belongs to the vertex array
-    const auto upload = [](GLenum target, GLuint buffer, std::size_t bytes, const void* data, std::size_t& capacity) {
-      glBindBuffer(target, buffer);
-      if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-      }
-      glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-    };
-    upload(GL_ARRAY_BUFFER, mFlatVertexBuffer, mFlatVertices.size() * sizeof(FlatVertex), mFlatVertices.data(),
+    UploadGrowing(GL_ARRAY_BUFFER, mFlatVertexBuffer, mFlatVertices.size() * sizeof(FlatVertex), mFlatVertices.data(),
            mFlatVertexCapacity);
-    upload(GL_ELEMENT_ARRAY_BUFFER, mFlatIndexBuffer, mFlatIndices.size() * sizeof(std::uint32_t), mFlatIndices.data(),
+    UploadGrowing(GL_ELEMENT_ARRAY_BUFFER, mFlatIndexBuffer, mFlatIndices.size() * sizeof(std::uint32_t), mFlatIndices.data(),
            mFlatIndexCapacity);
     glBindVertexArray(0);
     return;
   }
-  glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
-  const std::size_t bytes = mUpload.size() * sizeof(MeshInstance);
-  if (bytes > mBufferCapacity) {
-    // Grown only now and then: reallocating every frame costs software GL page faults.
-    mBufferCapacity = std::max(bytes, mBufferCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mBufferCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mUpload.data());
+  UploadGrowing(GL_ARRAY_BUFFER, mInstanceBuffer, mUpload.size() * sizeof(MeshInstance), mUpload.data(),
+                mBufferCapacity);
 }
 
 void MeshPass::Flatten(int slot, const MeshInstance& inst) {

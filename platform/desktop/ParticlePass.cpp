@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/desktop/GlBuffer.h"
+
 namespace engine {
 
 namespace {
@@ -86,14 +88,7 @@ bool ParticlePass::Create(std::string& error) {
 void ParticlePass::Draw(const FrameView& view, RenderStats& stats) {
   if (mInstances.empty() || !view.HasCamera) return;
   glBindVertexArray(mVao);
-  glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
-  const std::size_t bytes = mInstances.size() * sizeof(BillboardInstance);
-  if (bytes > mCapacity) {
-    // Grown only now and then: reallocating every frame costs software GL page faults.
-    mCapacity = std::max(bytes, mCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mInstances.data());
+  UploadGrowing(GL_ARRAY_BUFFER, mBuffer, mInstances.size() * sizeof(BillboardInstance), mInstances.data(), mCapacity);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
                         reinterpret_cast<const void*>(offsetof(BillboardInstance, Position)));
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/desktop/GlBuffer.h"
+
 namespace engine {
 
 QuadBatch::~QuadBatch() {
@@ -24,13 +26,7 @@ void QuadBatch::Create(GLuint attributeCount) {
 
 void QuadBatch::Upload(const void* vertices, std::size_t bytes, std::size_t quads) {
   glBindVertexArray(mVao);
-  glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-  if (bytes > mVboCapacity) {
-    // Grown only now and then: reallocating every frame costs software GL page faults.
-    mVboCapacity = std::max(bytes, mVboCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVboCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
+  UploadGrowing(GL_ARRAY_BUFFER, mVbo, bytes, vertices, mVboCapacity);
   if (quads > mIndexQuads) {
     mIndexQuads = std::max(quads, mIndexQuads * 2);
     std::vector<std::uint32_t> idx(mIndexQuads * 6);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/desktop/GlBuffer.h"
+
 namespace engine {
 
 namespace {
@@ -194,28 +196,13 @@ void ShadowPass::DrawMask(const FrameView& view, const RenderTarget& target, Ren
       for (std::uint32_t i : mCubeIndices) mFlatIndices.push_back(base + i);
     }
     glBindVertexArray(mFlatVao);
-    const auto upload = [](GLenum target, GLuint buffer, std::size_t bytes, const void* data, std::size_t& capacity) {
-      glBindBuffer(target, buffer);
-      if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-      }
-      glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
-    };
-    upload(GL_ARRAY_BUFFER, mFlatVertexBuffer, mFlatCorners.size() * sizeof(FlatCorner), mFlatCorners.data(),
+    UploadGrowing(GL_ARRAY_BUFFER, mFlatVertexBuffer, mFlatCorners.size() * sizeof(FlatCorner), mFlatCorners.data(),
            mFlatVertexCapacity);
-    upload(GL_ELEMENT_ARRAY_BUFFER, mFlatIndexBuffer, mFlatIndices.size() * sizeof(std::uint32_t), mFlatIndices.data(),
+    UploadGrowing(GL_ELEMENT_ARRAY_BUFFER, mFlatIndexBuffer, mFlatIndices.size() * sizeof(std::uint32_t), mFlatIndices.data(),
            mFlatIndexCapacity);
   } else {
     glBindVertexArray(mMeshes->CubeVertexArray());
-    glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
-    const std::size_t bytes = mCasters.size() * sizeof(ShadowCaster);
-    if (bytes > mCapacity) {
-      // Grown only now and then: reallocating every frame costs software GL page faults.
-      mCapacity = std::max(bytes, mCapacity * 2);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mCapacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mCasters.data());
+    UploadGrowing(GL_ARRAY_BUFFER, mInstanceBuffer, mCasters.size() * sizeof(ShadowCaster), mCasters.data(), mCapacity);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowCaster),
                           reinterpret_cast<const void*>(offsetof(ShadowCaster, Center)));
