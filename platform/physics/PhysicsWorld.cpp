@@ -309,6 +309,7 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
   mAwake.reserve(slots);
 
   const std::size_t bodyCount = mBodyList.size() + bodies;
+  mBroadphase->Reserve(slots + bodyCount);
   if (bodyCount > mBodies.size() + mSpareBodies.size()) {
     const std::size_t add = bodyCount - mBodies.size() - mSpareBodies.size();
     mSpareBodies.reserve(mSpareBodies.size() + add);
@@ -616,6 +617,9 @@ void PhysicsWorld::SyncSlot(std::uint32_t s) {
       info.ShapeType == ColliderShapeType::Box && SquareToWorld(b.Object.getWorldTransform().getBasis());
   // A volume that moved in the last steps is moving: it gets a loose box.
   UpdateSlotBounds(s, info.AwakeIndex != NONE);
+  if (shapeChanged && mPartners[s].capacity() < WIDE_PARTNER_ROOM &&
+      std::max(info.BoundsMax.x - info.BoundsMin.x, info.BoundsMax.z - info.BoundsMin.z) > WIDE_VOLUME)
+    mPartners[s].reserve(WIDE_PARTNER_ROOM);
   MarkDirty(s);
   info.LastMovedStep = mPreparing ? mStepIndex + 1 : mStepIndex;
   mPoll[info.PollIndex].Version = node.TransformVersion();
@@ -775,6 +779,7 @@ void PhysicsWorld::RegisterBody(RigidBody& rb) {
     } else {
       mBodies.push_back(std::make_unique<BodyRecord>());
     }
+    mBodies.back()->Slots.reserve(BODY_SLOT_ROOM);
     mBodies.back()->Body.setUserIndex(detail::BODY_TAG);
     mBodies.back()->Body.setUserIndex2(static_cast<int>(r));
     // Bullet's default thresholds (0.8 m/s) would stop a slowly sliding bundle dead.

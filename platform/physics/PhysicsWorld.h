@@ -188,9 +188,15 @@ class PhysicsWorld : public SceneSystem {
   static constexpr float CAST_REGION_MARGIN = 0.05f;
 
   // --- slots ---
-  // Overlaps a volume's list has room for from the start, and colliders a body's.
+  // Overlaps a volume's list has room for from the start, and colliders a body's
+  // (the largest machine, 12 rows of every width, has about a hundred on its body).
   static constexpr std::size_t PARTNER_ROOM = 16;
-  static constexpr std::size_t BODY_SLOT_ROOM = 4;
+  static constexpr std::size_t BODY_SLOT_ROOM = 128;
+  // A volume longer than this along the ground (a gate's line or pay area, several
+  // units across) lies under a whole machine and the banknotes around it: its list
+  // gets WIDE_PARTNER_ROOM when its shape is sized, so it does not grow mid-run.
+  static constexpr float WIDE_VOLUME = 2.0f;
+  static constexpr std::size_t WIDE_PARTNER_ROOM = 128;
   std::uint32_t AcquireSlot();
   void Park(std::uint32_t s);
   void PollSlots(bool stepPoll);
