@@ -124,6 +124,7 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mLayerMasks.fill(ALL_LAYERS);
   mSlots.reserve(4096);
+  mAwakeIndex.reserve(4096);
   mBullet.reserve(4096);
   mFreeSlots.reserve(4096);
   mPoll.reserve(4096);
@@ -257,6 +258,7 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
   }
   const auto s = static_cast<std::uint32_t>(mSlots.size());
   mSlots.emplace_back();
+  mAwakeIndex.push_back(NONE);
   mOldSpan.emplace_back(0u, 0u);
   if (!mSparePartners.empty()) {
     mPartners.push_back(std::move(mSparePartners.back()));
@@ -302,6 +304,7 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
   for (auto* v : {&mFreeSlots, &mPending, &mDirty, &mMovingKinematic, &mDirtyOrder, &mSlotScratch, &mSyncScratch})
     v->reserve(slots);
   mSlots.reserve(slots);
+  mAwakeIndex.reserve(slots);
   mBullet.reserve(slots);
   mPartners.reserve(slots);
   mOldSpan.reserve(slots);
@@ -509,13 +512,12 @@ void PhysicsWorld::DropPairs(std::uint32_t s) {
 }
 
 void PhysicsWorld::RemoveFromAwake(std::uint32_t s) {
-  SlotInfo& info = mSlots[s];
-  if (info.AwakeIndex == NONE) return;
-  const std::uint32_t i = info.AwakeIndex;
+  const std::uint32_t i = mAwakeIndex[s];
+  if (i == NONE) return;
   mAwake[i] = mAwake.back();
-  mSlots[mAwake[i].Slot].AwakeIndex = i;
+  mAwakeIndex[mAwake[i].Slot] = i;
   mAwake.pop_back();
-  info.AwakeIndex = NONE;
+  mAwakeIndex[s] = NONE;
 }
 
 void PhysicsWorld::ApplyShape(std::uint32_t s) {
@@ -579,6 +581,7 @@ void PhysicsWorld::UpdateSlotBounds(std::uint32_t s, bool moving) {
     for (int i = 0; i < 3; ++i)
       inside = inside && lo[i] <= min[i] - pad && hi[i] >= max[i] + pad &&
                lo[i] >= min[i] - slack - 4 * btFabs(step[i]) && hi[i] <= max[i] + slack + 4 * btFabs(step[i]);
+    mAwake[mAwakeIndex[s]].Loose = true;  // moving means awake
     if (inside) return;
     const btVector3 loose(pad + MOVING_MARGIN + 2 * btFabs(step.x()), pad + MOVING_MARGIN + 2 * btFabs(step.y()),
                           pad + MOVING_MARGIN + 2 * btFabs(step.z()));
@@ -588,6 +591,7 @@ void PhysicsWorld::UpdateSlotBounds(std::uint32_t s, bool moving) {
   const btVector3 tight(pad, pad, pad);
   mBroadphase->setAabb(proxy, min - tight, max + tight, mDispatcher.get());
   mBroadphase->NotePlacement();
+  if (mAwakeIndex[s] != NONE) mAwake[mAwakeIndex[s]].Loose = false;
 }
 
 void PhysicsWorld::FitRestingBounds(std::uint32_t s) {
@@ -616,18 +620,19 @@ void PhysicsWorld::SyncSlot(std::uint32_t s) {
   info.AxisAlignedBox =
       info.ShapeType == ColliderShapeType::Box && SquareToWorld(b.Object.getWorldTransform().getBasis());
   // A volume that moved in the last steps is moving: it gets a loose box.
-  UpdateSlotBounds(s, info.AwakeIndex != NONE);
+  UpdateSlotBounds(s, mAwakeIndex[s] != NONE);
   if (shapeChanged && mPartners[s].capacity() < WIDE_PARTNER_ROOM &&
       std::max(info.BoundsMax.x - info.BoundsMin.x, info.BoundsMax.z - info.BoundsMin.z) > WIDE_VOLUME)
     mPartners[s].reserve(WIDE_PARTNER_ROOM);
   MarkDirty(s);
-  info.LastMovedStep = mPreparing ? mStepIndex + 1 : mStepIndex;
   mPoll[info.PollIndex].Version = node.TransformVersion();
-  if (info.AwakeIndex == NONE) {
-    info.AwakeIndex = static_cast<std::uint32_t>(mAwake.size());
-    mAwake.push_back(PollEntry{info.OwnerNode, 0, info.Layer, s});
+  if (mAwakeIndex[s] == NONE) {
+    mAwakeIndex[s] = static_cast<std::uint32_t>(mAwake.size());
+    mAwake.push_back(detail::AwakeEntry{0, s, 0, false});
   }
-  mAwake[info.AwakeIndex].Version = node.TransformVersion();
+  detail::AwakeEntry& awake = mAwake[mAwakeIndex[s]];
+  awake.Version = node.TransformVersion();
+  awake.LastMovedStep = mPreparing ? mStepIndex + 1 : mStepIndex;
   if (info.Body != NONE) {
     if (shapeChanged)
       RebuildBody(info.Body);
@@ -677,10 +682,13 @@ void PhysicsWorld::PollSlots(bool stepPoll) {
   SyncPending();
   if (!stepPoll) return;
   for (std::size_t i = 0; i < mAwake.size();) {
-    const std::uint32_t s = mAwake[i].Slot;
-    if (mStepIndex - mSlots[s].LastMovedStep > AWAKE_STEPS) {
+    const detail::AwakeEntry& e = mAwake[i];
+    if (mStepIndex - e.LastMovedStep > AWAKE_STEPS) {
+      const std::uint32_t s = e.Slot;
+      const bool loose = e.Loose;
       RemoveFromAwake(s);
-      FitRestingBounds(s);
+      // A volume whose box was always fitted has nothing to fit: its proxy is not read.
+      if (loose) FitRestingBounds(s);
     } else {
       ++i;
     }
@@ -700,10 +708,9 @@ void PhysicsWorld::SyncForQuery() {
   // the whole awake list would meet them, without touching the others.
   mSyncScratch.clear();
   for (std::uint32_t s : mPending) {
-    const std::uint32_t a = mSlots[s].AwakeIndex;
+    const std::uint32_t a = mAwakeIndex[s];
     if (a == NONE) continue;
-    const PollEntry& e = mAwake[a];
-    if (e.OwnerNode->TransformVersion() != e.Version) mSyncScratch.push_back(a);
+    if (mSlots[s].OwnerNode->TransformVersion() != mAwake[a].Version) mSyncScratch.push_back(a);
   }
   if (mSyncScratch.size() > 1) std::sort(mSyncScratch.begin(), mSyncScratch.end());
   for (std::uint32_t a : mSyncScratch) SyncSlot(mAwake[a].Slot);

@@ -251,7 +251,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<std::uint32_t> mFreeSlots;
   std::vector<detail::PollEntry> mPoll;
   std::vector<std::uint32_t> mPending;  // slots whose node changed since last read
-  std::vector<detail::PollEntry> mAwake;  // recently moved: re-read before every query
+  std::vector<detail::AwakeEntry> mAwake;  // recently moved: re-read before every query
+  std::vector<std::uint32_t> mAwakeIndex;  // per slot, its place in mAwake (NONE: resting)
   std::vector<std::uint32_t> mDirty;
   std::vector<std::uint32_t> mMovingKinematic;
 
