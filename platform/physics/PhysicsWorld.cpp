@@ -336,7 +336,11 @@ void PhysicsWorld::Park(std::uint32_t s) {
 }
 
 void PhysicsWorld::SetProxyLayer(std::uint32_t s, int layer) {
-  mBullet[s]->Object.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(1u << (layer & 31));
+  btBroadphaseProxy* proxy = mBullet[s]->Object.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = static_cast<int>(1u << (layer & 31));
+  // A cast region keeps the leaves of its layers only: one that comes onto them joins it.
+  detail::LeafBoxCache& region = mBroadphase->Region();
+  if (region.Valid()) region.Add(*mBroadphase, static_cast<btDbvtProxy*>(proxy)->leaf);
 }
 
 void PhysicsWorld::RegisterCollider(Collider& c) {
@@ -1358,18 +1362,19 @@ void PhysicsWorld::DeliverSide(std::uint64_t receiver, std::uint64_t other) {
 // ---------------------------------------------------------------------------
 // queries
 
-void PhysicsWorld::BeginCastRegion(const glm::vec3& min, const glm::vec3& max) {
-  mBroadphase->Region().Begin(ToBt(glm::min(min, max)), ToBt(glm::max(min, max)), CAST_REGION_MARGIN);
+void PhysicsWorld::BeginCastRegion(const glm::vec3& min, const glm::vec3& max, std::uint32_t layerMask) {
+  mBroadphase->Region().Begin(ToBt(glm::min(min, max)), ToBt(glm::max(min, max)), CAST_REGION_MARGIN, layerMask);
 }
 
 void PhysicsWorld::EndCastRegion() { mBroadphase->Region().End(); }
 
-void PhysicsWorld::Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to) {
+void PhysicsWorld::Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to,
+                        std::uint32_t layerMask) {
   detail::LeafBoxCache& region = mBroadphase->Region();
   btVector3 lo = from, hi = from;
   lo.setMin(to);
   hi.setMax(to);
-  if (region.Covers(lo, hi)) {
+  if (region.Covers(lo, hi, layerMask)) {
     ++mCastsInRegion;
     region.Ensure(*mBroadphase);
     caster.CastLeaves(region, CAST_REGION_MARGIN);
@@ -1389,7 +1394,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   detail::NearestRayCallback cb(filter);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   detail::RayCaster caster(mSlots, from, to, layerMask, cb);
-  Cast(caster, from, to);
+  Cast(caster, from, to, layerMask);
   if (!cb.hasHit()) return false;
   hit.HitCollider = mSlots[static_cast<std::size_t>(cb.m_collisionObject->getUserIndex2())].Owner;
   hit.Distance = cb.m_closestHitFraction * length;
@@ -1409,7 +1414,7 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
   detail::AllHitsRayCallback cb(filter, origin, dir, length, hits);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   detail::RayCaster caster(mSlots, from, to, layerMask, cb);
-  Cast(caster, from, to);
+  Cast(caster, from, to, layerMask);
   SortByDistance(hits);
   return hits.size();
 }

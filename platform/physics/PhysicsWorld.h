@@ -129,8 +129,9 @@ class PhysicsWorld : public SceneSystem {
   // is cast, and each ray inside the box then tests that box's volumes only,
   // with the same hits in the same order as a walk of its own. Volumes added,
   // moved or removed meanwhile are kept track of; a ray outside the box walks
-  // as usual. Ends with EndCastRegion or the next BeginCastRegion.
-  void BeginCastRegion(const glm::vec3& min, const glm::vec3& max);
+  // as usual, and so does a ray on layers outside layerMask. Ends with
+  // EndCastRegion or the next BeginCastRegion.
+  void BeginCastRegion(const glm::vec3& min, const glm::vec3& max, std::uint32_t layerMask = ALL_LAYERS);
   void EndCastRegion();
   // Rays answered from a cast region so far (for tests and benchmarks).
   std::size_t CastsInRegion() const { return mCastsInRegion; }
@@ -183,7 +184,7 @@ class PhysicsWorld : public SceneSystem {
   void WakeBody(RigidBody& rb);
 
   // Walks the tree along the ray, or the cast region's volumes when it holds the ray.
-  void Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to);
+  void Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to, std::uint32_t layerMask);
   // Volumes that a ray in the region touches only within rounding are still among the region's.
   static constexpr float CAST_REGION_MARGIN = 0.05f;
 
