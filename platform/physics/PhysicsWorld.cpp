@@ -143,7 +143,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mLeaves.reserve(256);
   mNodeStack.reserve(256);
   mDirtyOrder.reserve(1024);
-  mCandidates.reserve(512);
+  mCandidates.reserve(2048);
+  mWideCandidates.reserve(256);
+  mSingles.reserve(1024);
   mSlotScratch.reserve(64);
   mColliderScratch.reserve(256);
 
@@ -301,7 +303,8 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
     }
   }
   // Every list indexed or filled by slot holds at most one entry per slot.
-  for (auto* v : {&mFreeSlots, &mPending, &mDirty, &mMovingKinematic, &mDirtyOrder, &mSlotScratch, &mSyncScratch})
+  for (auto* v :
+       {&mFreeSlots, &mPending, &mDirty, &mMovingKinematic, &mDirtyOrder, &mSlotScratch, &mSyncScratch, &mSingles})
     v->reserve(slots);
   mSlots.reserve(slots);
   mAwakeIndex.reserve(slots);
@@ -1242,6 +1245,107 @@ void PhysicsWorld::RetestGroup(std::size_t begin, std::size_t end) {
   }
 }
 
+void PhysicsWorld::RetestSingles() {
+  // Neighbours in one square of the ground (a stamp's printed banknotes, a
+  // gate's lines moving together) share one walk over their joint box.
+  const auto cell = [this](std::uint32_t s) {
+    const SlotInfo& a = mSlots[s];
+    const auto x = static_cast<std::int64_t>(std::floor((a.BoundsMin.x + a.BoundsMax.x) * 0.5f / CLUSTER_CELL));
+    const auto z = static_cast<std::int64_t>(std::floor((a.BoundsMin.z + a.BoundsMax.z) * 0.5f / CLUSTER_CELL));
+    return std::pair{z, x};
+  };
+  std::sort(mSingles.begin(), mSingles.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const auto cx = cell(x), cy = cell(y);
+    return cx != cy ? cx < cy : x < y;
+  });
+  std::size_t done = 0;
+  for (std::size_t i = 0; i < mSingles.size();) {
+    const auto here = cell(mSingles[i]);
+    std::size_t j = i + 1;
+    while (j < mSingles.size() && cell(mSingles[j]) == here) ++j;
+    if (j - i == 1)
+      RetestAlone(mSingles[i]);
+    else
+      RetestCluster(i, j);
+    for (; done < j; ++done) GiveBackSliceWhilePreparing(done);
+    i = j;
+  }
+}
+
+void PhysicsWorld::RetestCluster(std::size_t begin, std::size_t end) {
+  glm::vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+  glm::vec3 spans(0.0f);
+  std::uint32_t mask = 0;
+  for (std::size_t k = begin; k < end; ++k) {
+    const SlotInfo& a = mSlots[mSingles[k]];
+    min = glm::min(min, a.BoundsMin);
+    max = glm::max(max, a.BoundsMax);
+    spans += a.BoundsMax - a.BoundsMin;
+    mask |= mLayerMasks[static_cast<std::size_t>(a.Layer)];
+  }
+  if (mask == 0) return;
+  // One walk for all; each member then takes, among the leaves found, those
+  // whose volume's bounds reach its own: every pair its own walk would have
+  // led to the exact test (a leaf's box holds its volume's bounds).
+  detail::LeafCollector::Collect(*mBroadphase, ToBt(min), ToBt(max), mLeaves, mask);
+  // Sorted along the axis where the members lie most apart from each other,
+  // each member scans only the candidates that can reach it along that axis.
+  const glm::vec3 extent = max - min;
+  int axis = 0;
+  float best = std::numeric_limits<float>::max();
+  for (int k = 0; k < 3; ++k) {
+    if (!(extent[k] > 0.0f)) continue;
+    const float crowding = spans[k] / extent[k];
+    if (crowding < best) {
+      best = crowding;
+      axis = k;
+    }
+  }
+  mCandidates.clear();
+  mWideCandidates.clear();
+  std::uint32_t candidateLayers = 0;
+  float reach = 0.0f;
+  for (btBroadphaseProxy* proxy : mLeaves) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() != detail::SLOT_TAG) continue;
+    const auto o = static_cast<std::uint32_t>(object->getUserIndex2());
+    const SlotInfo& b = mSlots[o];
+    if (!b.Registered) continue;
+    const detail::TriggerCandidate c{b.BoundsMin, b.BoundsMax, 1u << b.Layer, o};
+    const float length = b.BoundsMax[axis] - b.BoundsMin[axis];
+    if (length > CLUSTER_WIDE) {
+      mWideCandidates.push_back(c);
+    } else {
+      mCandidates.push_back(c);
+      reach = std::max(reach, length);
+    }
+    candidateLayers |= 1u << b.Layer;
+  }
+  if (candidateLayers == 0) return;
+  std::sort(mCandidates.begin(), mCandidates.end(),
+            [axis](const detail::TriggerCandidate& x, const detail::TriggerCandidate& y) {
+              return x.Min[axis] != y.Min[axis] ? x.Min[axis] < y.Min[axis] : x.Slot < y.Slot;
+            });
+  const auto test = [this](std::uint32_t s, const SlotInfo& a, std::uint32_t own, const detail::TriggerCandidate& c) {
+    if (c.Slot == s || !(own & c.LayerBit)) return;
+    if (c.Min.x > a.BoundsMax.x || c.Max.x < a.BoundsMin.x || c.Min.y > a.BoundsMax.y || c.Max.y < a.BoundsMin.y ||
+        c.Min.z > a.BoundsMax.z || c.Max.z < a.BoundsMin.z)
+      return;
+    TestPair(s, c.Slot);
+  };
+  for (std::size_t k = begin; k < end; ++k) {
+    const std::uint32_t s = mSingles[k];
+    const SlotInfo& a = mSlots[s];
+    const std::uint32_t own = mLayerMasks[static_cast<std::size_t>(a.Layer)];
+    if (!(own & candidateLayers)) continue;
+    for (const detail::TriggerCandidate& c : mWideCandidates) test(s, a, own, c);
+    const float from = a.BoundsMin[axis] - reach;
+    auto it = std::lower_bound(mCandidates.begin(), mCandidates.end(), from,
+                               [axis](const detail::TriggerCandidate& c, float v) { return c.Min[axis] < v; });
+    for (; it != mCandidates.end() && it->Min[axis] <= a.BoundsMax[axis]; ++it) test(s, a, own, *it);
+  }
+}
+
 void PhysicsWorld::RunTriggerPass() {
   mStats.ShapeTests = 0;
   // Every moved or changed volume is tested against its neighbours again. The
@@ -1282,19 +1386,23 @@ void PhysicsWorld::RunTriggerPass() {
     mine.clear();
   }
 
+  // Which pairs are found does not depend on the order the volumes are retested
+  // in: the pairs that began are sorted, and partner lists are only searched.
   mAdded.clear();
+  mSingles.clear();
   for (std::size_t i = 0; i < mDirtyOrder.size();) {
     const std::uint32_t body = mSlots[mDirtyOrder[i]].Body;
     std::size_t j = i + 1;
     if (body != NONE)
       while (j < mDirtyOrder.size() && mSlots[mDirtyOrder[j]].Body == body) ++j;
     if (j - i == 1)
-      RetestAlone(mDirtyOrder[i]);
+      mSingles.push_back(mDirtyOrder[i]);
     else
       RetestGroup(i, j);
     GiveBackSliceWhilePreparing(i);
     i = j;
   }
+  RetestSingles();
   // An added pair began now unless its changed side had it before (a pair found
   // ahead of the first step and not told yet does not count as had).
   mBegins.clear();

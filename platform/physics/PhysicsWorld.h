@@ -240,6 +240,14 @@ class PhysicsWorld : public SceneSystem {
   void GiveBackSliceWhilePreparing(std::size_t i);
   void RetestAlone(std::uint32_t s);
   void RetestGroup(std::size_t begin, std::size_t end);
+  void RetestSingles();
+  void RetestCluster(std::size_t begin, std::size_t end);
+  // Changed volumes not on a rigid body whose centres lie in one square of this
+  // size along the ground share one tree walk.
+  static constexpr float CLUSTER_CELL = 8.0f;
+  // Candidates longer than this along the cluster's sorting axis (floors, long
+  // triggers) are scanned by every member instead of stretching everyone's reach.
+  static constexpr float CLUSTER_WIDE = 4.0f;
   void TestPair(std::uint32_t s, std::uint32_t o);
   void DeliverEvents();
   void DeliverSide(std::uint64_t receiver, std::uint64_t other);
@@ -278,6 +286,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<detail::OverlapPair> mBegins;
   std::vector<std::uint32_t> mDirtyOrder;
   std::vector<detail::TriggerCandidate> mCandidates;
+  std::vector<detail::TriggerCandidate> mWideCandidates;
+  std::vector<std::uint32_t> mSingles;  // this step's changed volumes that are retested on their own
   std::vector<btBroadphaseProxy*> mLeaves;
   std::vector<const btDbvtNode*> mNodeStack;
   std::vector<std::uint32_t> mSlotScratch;
