@@ -20,7 +20,7 @@ for build in "$@"; do
     out=$(mktemp)
     valgrind --tool=callgrind --toggle-collect='*StampFrame*' --callgrind-out-file="$out" \
       "$build/bench/bench_game" --benchmark_filter=BM_GameWorstCaseFrame 2>&1 >/dev/null |
-      sed -n 's/.*Collected : \([0-9]*\).*/stamp frames in a level (20): \1 instructions (callgrind)/p'
+      awk '/Collected :/ { printf "stamp frames in a level: %d instructions for the 20 (%.2f M per frame, callgrind)\n", $4, $4 / 20e6 }'
     rm -f "$out"
   fi
   data=$(mktemp -d)
