@@ -16,7 +16,7 @@ for build in "$@"; do
   "$build/bench/bench_machine" --benchmark_filter="$FILTER_MACHINE" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|_min'
   "$build/bench/bench_game" --benchmark_filter="$FILTER_GAME" 2>/dev/null | grep -E '^BM_'
-  if command -v valgrind >/dev/null && nm -C "$build/bench/bench_game" | grep -q 'StampFrame('; then
+  if command -v valgrind >/dev/null && nm -C "$build/bench/bench_game" | grep 'StampFrame(' >/dev/null; then
     out=$(mktemp)
     valgrind --tool=callgrind --toggle-collect='*StampFrame*' --callgrind-out-file="$out" \
       "$build/bench/bench_game" --benchmark_filter=BM_GameWorstCaseFrame 2>&1 >/dev/null |

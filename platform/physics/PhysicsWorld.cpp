@@ -146,6 +146,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mCandidates.reserve(2048);
   mWideCandidates.reserve(256);
   mSingles.reserve(1024);
+  mSingleCells.reserve(1024);
   mSlotScratch.reserve(64);
   mColliderScratch.reserve(256);
 
@@ -311,6 +312,7 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
   mBullet.reserve(slots);
   mPartners.reserve(slots);
   mOldSpan.reserve(slots);
+  mSingleCells.reserve(slots);
   mPoll.reserve(slots);
   mAwake.reserve(slots);
 
@@ -1248,21 +1250,27 @@ void PhysicsWorld::RetestGroup(std::size_t begin, std::size_t end) {
 void PhysicsWorld::RetestSingles() {
   // Neighbours in one square of the ground (a stamp's printed banknotes, a
   // gate's lines moving together) share one walk over their joint box.
-  const auto cell = [this](std::uint32_t s) {
+  if (mSingles.empty()) return;
+  mSingleCells.clear();
+  for (std::uint32_t s : mSingles) {
     const SlotInfo& a = mSlots[s];
-    const auto x = static_cast<std::int64_t>(std::floor((a.BoundsMin.x + a.BoundsMax.x) * 0.5f / CLUSTER_CELL));
-    const auto z = static_cast<std::int64_t>(std::floor((a.BoundsMin.z + a.BoundsMax.z) * 0.5f / CLUSTER_CELL));
-    return std::pair{z, x};
-  };
-  std::sort(mSingles.begin(), mSingles.end(), [&](std::uint32_t x, std::uint32_t y) {
-    const auto cx = cell(x), cy = cell(y);
-    return cx != cy ? cx < cy : x < y;
-  });
+    // Squares far out of any level (a volume gone to infinity, or not a number) share the edge ones.
+    const auto square = [](float centre) {
+      const float f = std::floor(centre / CLUSTER_CELL);
+      const std::int32_t q = f >= -1e9f && f <= 1e9f ? static_cast<std::int32_t>(f) : f > 0.0f ? 1000000001 : -1000000001;
+      return static_cast<std::uint32_t>(q);
+    };
+    const std::uint64_t key = static_cast<std::uint64_t>(square((a.BoundsMin.z + a.BoundsMax.z) * 0.5f)) << 32 |
+                              square((a.BoundsMin.x + a.BoundsMax.x) * 0.5f);
+    mSingleCells.emplace_back(key, s);
+  }
+  std::sort(mSingleCells.begin(), mSingleCells.end());
+  for (std::size_t k = 0; k < mSingleCells.size(); ++k) mSingles[k] = mSingleCells[k].second;
   std::size_t done = 0;
   for (std::size_t i = 0; i < mSingles.size();) {
-    const auto here = cell(mSingles[i]);
+    const std::uint64_t here = mSingleCells[i].first;
     std::size_t j = i + 1;
-    while (j < mSingles.size() && cell(mSingles[j]) == here) ++j;
+    while (j < mSingles.size() && mSingleCells[j].first == here) ++j;
     if (j - i == 1)
       RetestAlone(mSingles[i]);
     else

@@ -288,6 +288,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<detail::TriggerCandidate> mCandidates;
   std::vector<detail::TriggerCandidate> mWideCandidates;
   std::vector<std::uint32_t> mSingles;  // this step's changed volumes that are retested on their own
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> mSingleCells;  // (square of ground, slot)
   std::vector<btBroadphaseProxy*> mLeaves;
   std::vector<const btDbvtNode*> mNodeStack;
   std::vector<std::uint32_t> mSlotScratch;
