@@ -318,6 +318,7 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
 
   const std::size_t bodyCount = mBodyList.size() + bodies;
   mBroadphase->Reserve(slots + bodyCount);
+  mBroadphase->Clusters().Reserve(slots);
   if (bodyCount > mBodies.size() + mSpareBodies.size()) {
     const std::size_t add = bodyCount - mBodies.size() - mSpareBodies.size();
     mSpareBodies.reserve(mSpareBodies.size() + add);
@@ -346,6 +347,7 @@ void PhysicsWorld::SetProxyLayer(std::uint32_t s, int layer) {
   // A cast region keeps the leaves of its layers only: one that comes onto them joins it.
   detail::LeafBoxCache& region = mBroadphase->Region();
   if (region.Valid()) region.Add(*mBroadphase, static_cast<btDbvtProxy*>(proxy)->leaf);
+  mBroadphase->Clusters().Note(proxy);
 }
 
 void PhysicsWorld::RegisterCollider(Collider& c) {
@@ -1250,6 +1252,7 @@ void PhysicsWorld::RetestGroup(std::size_t begin, std::size_t end) {
 void PhysicsWorld::RetestSingles() {
   // Neighbours in one square of the ground (a stamp's printed banknotes, a
   // gate's lines moving together) share one walk over their joint box.
+  mBroadphase->Clusters().Expire(mStepIndex);
   if (mSingles.empty()) return;
   mSingleCells.clear();
   for (std::uint32_t s : mSingles) {
@@ -1292,10 +1295,12 @@ void PhysicsWorld::RetestCluster(std::size_t begin, std::size_t end) {
     mask |= mLayerMasks[static_cast<std::size_t>(a.Layer)];
   }
   if (mask == 0) return;
-  // One walk for all; each member then takes, among the leaves found, those
-  // whose volume's bounds reach its own: every pair its own walk would have
-  // led to the exact test (a leaf's box holds its volume's bounds).
-  detail::LeafCollector::Collect(*mBroadphase, ToBt(min), ToBt(max), mLeaves, mask);
+  // One walk for all (kept from the last steps while the cluster stays inside
+  // it); each member then takes, among the leaves found, those whose volume's
+  // bounds reach its own: every pair its own walk would have led to the exact
+  // test (a leaf's box holds its volume's bounds).
+  mBroadphase->Clusters().Collect(*mBroadphase, mSingleCells[begin].first, ToBt(min), ToBt(max), mask, mStepIndex,
+                                  mLeaves);
   // Sorted along the axis where the members lie most apart from each other,
   // each member scans only the candidates that can reach it along that axis.
   const glm::vec3 extent = max - min;

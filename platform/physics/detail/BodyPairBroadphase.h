@@ -15,7 +15,8 @@
 //
 // Region cache: while a batch of casts runs inside one box (see LeafBoxCache),
 // every proxy added, moved or removed is reported to the cache, which keeps its
-// leaves and their walk order as a fresh walk would find them.
+// leaves and their walk order as a fresh walk would find them. The trigger
+// pass's kept cluster walks (see ClusterWalkCache) hear of the same changes.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "platform/physics/detail/BodyRecord.h"
+#include "platform/physics/detail/ClusterWalkCache.h"
 #include "platform/physics/detail/LeafBoxCache.h"
 #include "platform/physics/detail/LeafCollector.h"
 
@@ -51,22 +53,26 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
                                                              collisionFilterGroup, collisionFilterMask, dispatcher);
     if (mRegion.Valid()) mRegion.Add(*this, static_cast<btDbvtProxy*>(proxy)->leaf);
+    mClusters.Note(proxy);
     return proxy;
   }
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
     if (mRegion.Valid()) mRegion.Remove(static_cast<btDbvtProxy*>(proxy)->leaf);
+    mClusters.Forget();
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
   }
   void setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override {
     if (!mRegion.Valid()) {
       btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+      mClusters.Note(absproxy);
       return;
     }
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     const btDbvtNode* before = proxy->leaf;
     const btDbvtVolume was = before->volume;
     btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+    mClusters.Note(absproxy);
     // A box that still fits the leaf's padded box leaves the tree as it was.
     if (proxy->leaf == before && !NotEqual(was, before->volume)) return;
     mRegion.Remove(before);
@@ -75,6 +81,8 @@ class BodyPairBroadphase : public btDbvtBroadphase {
 
   // The region cache for a batch of casts.
   LeafBoxCache& Region() { return mRegion; }
+  // The trigger pass's kept cluster walks.
+  ClusterWalkCache& Clusters() { return mClusters; }
 
   // A proxy was placed somewhere new (not a small step of a moving volume).
   void NotePlacement() { ++mPlacements; }
@@ -166,6 +174,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   std::vector<btDbvtNode*> mStack;
   int mPlacements = 0;
   LeafBoxCache mRegion;
+  ClusterWalkCache mClusters;
 };
 
 }  // namespace engine::detail
