@@ -108,11 +108,17 @@ void MoneyObject::Increase(int amount, bool fromInteractable) {
 
   if (fromInteractable) return;
 
-  ReturnPrintEffect();
-  if (!mGameManager || !mGameManager->PoolManager) return;
+  if (!mGameManager || !mGameManager->PoolManager) {
+    ReturnPrintEffect();
+    return;
+  }
+  // The running effect goes back and a fresh one comes out; as the pool would
+  // hand the same one straight back, it usually just starts over where it is.
+  PoolParticleObject* running = GetPrintEffect();
+  mMoneyParticleObject = nullptr;
   engine::Node* node = GetNode();
-  mMoneyParticleObject = mGameManager->PoolManager->SpawnItem<PoolParticleObject>(
-      ObjectTypes::SpawnMoneyParticle, node->Position() + glm::vec3(0.0f, PRINT_EFFECT_HEIGHT, 0.0f), node, true);
+  mMoneyParticleObject = mGameManager->PoolManager->RespawnItem<PoolParticleObject>(
+      running, ObjectTypes::SpawnMoneyParticle, node->Position() + glm::vec3(0.0f, PRINT_EFFECT_HEIGHT, 0.0f), node);
   if (!mMoneyParticleObject) return;
   mMoneyParticleObject->GetNode()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
   const engine::Gradient* gradient =
