@@ -268,7 +268,7 @@ void ParticleSystem::AdvanceEmission(float dt) {
       if (b.Time >= from && b.Time < to && b.Count > 0) whole += b.Count;
     const double room = static_cast<double>(MaxParticles) - static_cast<double>(mParticles.size());
     const int n = static_cast<int>(std::clamp(whole, 0.0, std::max(room, 0.0)));
-    EmitBatch(n, rng);
+    if (n > 0) EmitBatch(n, rng);  // most frames of a one-shot effect emit nothing
     mTime = to;
     if (mTime >= cycle) {
       if (Looping)
