@@ -21,10 +21,14 @@
 #include <vector>
 
 #include <execinfo.h>
+#include <sys/resource.h>
 #include <spdlog/spdlog.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <filesystem>
 
@@ -40,6 +44,7 @@
 #include "platform/config/RemoteConfigStore.h"
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UIEventSystem.h"
 #include "runner/Player.h"
@@ -321,8 +326,19 @@ BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(90
 // Wall-clock figures (stamp_frame_us, worst_frame_us) suffer on a shared
 // machine whenever the thread is preempted; the *_cpu_us counters give the same
 // frames in this thread's CPU time, and stamp_frame_median_us the median of the
-// stamp frames, which a single preemption does not move.
+// stamp frames, which a single preemption does not move. worst_frame_index and
+// first_stamp_frame_cpu_us tell which frame was the worst and what the run's
+// first stamp cost.
+//
+// To trace a worst frame, BENCH_FRAME_LOG=1 prints every measured frame to
+// stderr (wall and CPU time, minor page faults, the physics step's retested
+// volumes and shape tests); under callgrind it also dumps each frame's counts
+// into a file of its own (callgrind.out.<pid>.<n>, named "stamp" or "plain"):
+//   BENCH_FRAME_LOG=1 valgrind --tool=callgrind --toggle-collect='*StampFrame*'
+//     --toggle-collect='*PlainFrame*' bench_game --benchmark_filter=WorstCase
 void BM_GameWorstCaseFrame(benchmark::State& state) {
+  const char* logEnv = std::getenv("BENCH_FRAME_LOG");
+  const bool log = logEnv && *logEnv && std::strcmp(logEnv, "0") != 0;
   Game game;
   if (!game.Start() || !game.RunUntilPlaying()) {
     state.SkipWithError("the level did not start");
@@ -345,9 +361,13 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
   std::vector<double> stampFrames;
   stampFrames.reserve(64);
   int stamps = 0;
-  std::int64_t frame = 0;
+  std::int64_t frame = 0, worstFrame = 0;
+  double firstStampCpu = 0.0;
+  const engine::PhysicsWorld& physics = game.Session->ActiveScene()->GetSystem<engine::PhysicsWorld>();
   for (auto _ : state) {
     const bool stamp = frame % 12 == 0;
+    rusage before{};
+    if (log) getrusage(RUSAGE_THREAD, &before);
     const double c0 = ThreadCpuMicroseconds();
     const auto t0 = std::chrono::steady_clock::now();
     if (stamp)
@@ -356,8 +376,21 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
       PlainFrame(game);
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = ThreadCpuMicroseconds() - c0;
+    if (log) {
+#ifdef CALLGRIND_DUMP_STATS_AT
+      CALLGRIND_DUMP_STATS_AT(stamp ? "stamp" : "plain");
+#endif
+      rusage after{};
+      getrusage(RUSAGE_THREAD, &after);
+      const engine::PhysicsStats& step = physics.LastStepStats();
+      std::fprintf(stderr, "frame %lld %s wall_us %.1f cpu_us %.1f minor_faults %ld retested %zu shape_tests %zu\n",
+                   static_cast<long long>(frame), stamp ? "stamp" : "plain", us, cpu,
+                   after.ru_minflt - before.ru_minflt, step.RetestedVolumes, step.ShapeTests);
+    }
+    if (us > worst) worstFrame = frame;
     worst = std::max(worst, us);
     worstCpu = std::max(worstCpu, cpu);
+    if (stamp && stamps == 0) firstStampCpu = cpu;
     if (stamp) {
       stampTotal += us;
       stampCpuTotal += cpu;
@@ -371,6 +404,8 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
   state.counters["worst_frame_us"] = worst;
   state.counters["stamp_frame_cpu_us"] = stamps > 0 ? stampCpuTotal / stamps : 0.0;
   state.counters["worst_frame_cpu_us"] = worstCpu;
+  state.counters["worst_frame_index"] = static_cast<double>(worstFrame);
+  state.counters["first_stamp_frame_cpu_us"] = firstStampCpu;
   if (!stampFrames.empty()) {
     std::nth_element(stampFrames.begin(), stampFrames.begin() + stampFrames.size() / 2, stampFrames.end());
     state.counters["stamp_frame_median_us"] = stampFrames[stampFrames.size() / 2];

@@ -16,11 +16,11 @@ for build in "$@"; do
   "$build/bench/bench_machine" --benchmark_filter="$FILTER_MACHINE" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|_min'
   "$build/bench/bench_game" --benchmark_filter="$FILTER_GAME" 2>/dev/null | grep -E '^BM_'
-  if command -v valgrind >/dev/null && nm -C "$build/bench/bench_game" | grep -q 'StampFrame('; then
+  if command -v valgrind >/dev/null && nm -C "$build/bench/bench_game" | grep 'StampFrame(' >/dev/null; then
     out=$(mktemp)
     valgrind --tool=callgrind --toggle-collect='*StampFrame*' --callgrind-out-file="$out" \
       "$build/bench/bench_game" --benchmark_filter=BM_GameWorstCaseFrame 2>&1 >/dev/null |
-      sed -n 's/.*Collected : \([0-9]*\).*/stamp frames in a level (20): \1 instructions (callgrind)/p'
+      awk '/Collected :/ { printf "stamp frames in a level: %d instructions for the 20 (%.2f M per frame, callgrind)\n", $4, $4 / 20e6 }'
     rm -f "$out"
   fi
   data=$(mktemp -d)

@@ -481,7 +481,8 @@ class LookDownRegion {
     // A little room, so that no look-down falls outside by rounding.
     const glm::vec3 pad(0.01f, 1.0f, 0.01f);
     mWorld = &scene->GetSystem<engine::PhysicsWorld>();
-    mWorld->BeginCastRegion(min - pad, max + pad);
+    // On the look-downs' layers only: the machine's own parts lie in the same box.
+    mWorld->BeginCastRegion(min - pad, max + pad, ::SpawnParts::LookDownMask());
   }
   ~LookDownRegion() {
     if (mWorld) mWorld->EndCastRegion();

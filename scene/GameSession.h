@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/CountTable.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneManager.h"
 #include "scene/SceneSettings.h"
@@ -93,7 +93,7 @@ class GameSession {
   std::vector<LevelResult> mLevelResults;
   int mPlayingLevel = 0;
   bool mCollectingReward = false;
-  std::map<std::string, std::size_t, std::less<>> mCountsAtStart;
+  engine::CountTable mCountsAtStart;
   const Milestone* mVisiting = nullptr;
   std::vector<float> mVisitRatios;
   std::vector<int> mVisitCoins;

@@ -264,15 +264,9 @@ void AnalyticsSink::Send(std::string_view service, std::string_view event, Analy
     spdlog::debug("Analytics [{}] {} ({} params)", service, event, params.size());
 
   ++mTotal;
-  if (auto it = mCounts.find(event); it != mCounts.end())
-    ++it->second;
-  else
-    mCounts.emplace(std::string(event), 1);
+  mCounts.Add(event);
   ServiceKey(mKeyScratch, service, event);
-  if (auto it = mServiceCounts.find(mKeyScratch); it != mServiceCounts.end())
-    ++it->second;
-  else
-    mServiceCounts.emplace(mKeyScratch, 1);
+  mServiceCounts.Add(mKeyScratch);
 }
 
 void AnalyticsSink::WriteLine(const AnalyticsEvent& e) {
@@ -340,15 +334,13 @@ void AnalyticsSink::WriteOut(std::string_view text) {
 }
 
 std::size_t AnalyticsSink::Count(std::string_view event) const {
-  auto it = mCounts.find(event);
-  return it == mCounts.end() ? 0 : it->second;
+  return mCounts.Get(event);
 }
 
 std::size_t AnalyticsSink::Count(std::string_view service, std::string_view event) const {
   std::string key;
   ServiceKey(key, service, event);
-  auto it = mServiceCounts.find(key);
-  return it == mServiceCounts.end() ? 0 : it->second;
+  return mServiceCounts.Get(key);
 }
 
 const AnalyticsEvent* AnalyticsSink::Last(std::string_view event) const {
@@ -387,8 +379,8 @@ void AnalyticsSink::Clear() {
   // The records stay, with their room, for the next events.
   mFirst = 0;
   mKept = 0;
-  mCounts.clear();
-  mServiceCounts.clear();
+  mCounts.Clear();
+  mServiceCounts.Clear();
   mTotal = 0;
   mSequence = 0;
 }

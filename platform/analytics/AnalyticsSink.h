@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +24,7 @@
 
 #include "platform/analytics/AnalyticsEvent.h"
 #include "platform/analytics/AnalyticsParam.h"
+#include "platform/core/CountTable.h"
 
 namespace engine {
 
@@ -109,7 +109,7 @@ class AnalyticsSink {
   // Every event since the last Clear.
   std::size_t Total() const { return mTotal; }
   // Counts per event name, for the run report.
-  const std::map<std::string, std::size_t, std::less<>>& Counts() const { return mCounts; }
+  const CountTable& Counts() const { return mCounts; }
   // The latest kept event of this name (any name when empty), or null.
   const AnalyticsEvent* Last(std::string_view event = {}) const;
 
@@ -149,8 +149,8 @@ class AnalyticsSink {
   std::size_t mFirst = 0;             // the oldest kept event in the ring
   std::size_t mKept = 0;              // kept events
   std::size_t mCapacity = DEFAULT_CAPACITY;
-  std::map<std::string, std::size_t, std::less<>> mCounts;
-  std::map<std::string, std::size_t, std::less<>> mServiceCounts;  // "service\nevent"
+  CountTable mCounts;
+  CountTable mServiceCounts;  // "service\nevent"
   std::size_t mTotal = 0;
   std::uint64_t mSequence = 0;
 };

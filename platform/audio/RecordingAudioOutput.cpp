@@ -60,10 +60,7 @@ void RecordingAudioOutput::Record(const std::string& clip, float volume, bool lo
   mHead = (mHead + 1) % HISTORY;
   if (mSize < HISTORY) ++mSize;
   ++mTotal;
-  if (auto it = mCounts.find(clip); it != mCounts.end())
-    ++it->second;
-  else
-    mCounts.emplace(clip, 1);
+  mCounts.Add(clip);
   spdlog::debug("Audio: {} '{}' volume {:.2f}", oneShot ? "one-shot" : "play", clip, volume);
 }
 
@@ -86,15 +83,14 @@ const PlayRecord* RecordingAudioOutput::Last() const {
 }
 
 std::size_t RecordingAudioOutput::PlayCount(std::string_view clip) const {
-  auto it = mCounts.find(clip);
-  return it == mCounts.end() ? 0 : it->second;
+  return mCounts.Get(clip);
 }
 
 void RecordingAudioOutput::Clear() {
   mVoices.clear();
   mHead = 0;
   mSize = 0;
-  mCounts.clear();
+  mCounts.Clear();
   mTotal = 0;
   mCuts = 0;
   mSequence = 0;

@@ -9,13 +9,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/PlayRecord.h"
+#include "platform/core/CountTable.h"
 
 namespace engine {
 
@@ -56,7 +56,7 @@ class RecordingAudioOutput : public AudioOutput {
   const PlayRecord* Last() const;
   std::size_t PlayCount(std::string_view clip) const;
   std::size_t TotalPlays() const { return mTotal; }
-  const std::map<std::string, std::size_t, std::less<>>& Counts() const { return mCounts; }
+  const CountTable& Counts() const { return mCounts; }
   void Clear();
 
  private:
@@ -67,7 +67,7 @@ class RecordingAudioOutput : public AudioOutput {
   std::array<PlayRecord, HISTORY> mRing{};
   std::size_t mHead = 0;
   std::size_t mSize = 0;
-  std::map<std::string, std::size_t, std::less<>> mCounts;
+  CountTable mCounts;
   std::size_t mTotal = 0;
   std::size_t mCuts = 0;
   std::uint64_t mSequence = 0;

@@ -124,6 +124,7 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mLayerMasks.fill(ALL_LAYERS);
   mSlots.reserve(4096);
+  mAwakeIndex.reserve(4096);
   mBullet.reserve(4096);
   mFreeSlots.reserve(4096);
   mPoll.reserve(4096);
@@ -142,7 +143,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mLeaves.reserve(256);
   mNodeStack.reserve(256);
   mDirtyOrder.reserve(1024);
-  mCandidates.reserve(512);
+  mCandidates.reserve(2048);
+  mWideCandidates.reserve(256);
+  mSingles.reserve(1024);
+  mSingleCells.reserve(1024);
   mSlotScratch.reserve(64);
   mColliderScratch.reserve(256);
 
@@ -257,6 +261,7 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
   }
   const auto s = static_cast<std::uint32_t>(mSlots.size());
   mSlots.emplace_back();
+  mAwakeIndex.push_back(NONE);
   mOldSpan.emplace_back(0u, 0u);
   if (!mSparePartners.empty()) {
     mPartners.push_back(std::move(mSparePartners.back()));
@@ -299,16 +304,20 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
     }
   }
   // Every list indexed or filled by slot holds at most one entry per slot.
-  for (auto* v : {&mFreeSlots, &mPending, &mDirty, &mMovingKinematic, &mDirtyOrder, &mSlotScratch, &mSyncScratch})
+  for (auto* v :
+       {&mFreeSlots, &mPending, &mDirty, &mMovingKinematic, &mDirtyOrder, &mSlotScratch, &mSyncScratch, &mSingles})
     v->reserve(slots);
   mSlots.reserve(slots);
+  mAwakeIndex.reserve(slots);
   mBullet.reserve(slots);
   mPartners.reserve(slots);
   mOldSpan.reserve(slots);
+  mSingleCells.reserve(slots);
   mPoll.reserve(slots);
   mAwake.reserve(slots);
 
   const std::size_t bodyCount = mBodyList.size() + bodies;
+  mBroadphase->Reserve(slots + bodyCount);
   if (bodyCount > mBodies.size() + mSpareBodies.size()) {
     const std::size_t add = bodyCount - mBodies.size() - mSpareBodies.size();
     mSpareBodies.reserve(mSpareBodies.size() + add);
@@ -332,7 +341,11 @@ void PhysicsWorld::Park(std::uint32_t s) {
 }
 
 void PhysicsWorld::SetProxyLayer(std::uint32_t s, int layer) {
-  mBullet[s]->Object.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(1u << (layer & 31));
+  btBroadphaseProxy* proxy = mBullet[s]->Object.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = static_cast<int>(1u << (layer & 31));
+  // A cast region keeps the leaves of its layers only: one that comes onto them joins it.
+  detail::LeafBoxCache& region = mBroadphase->Region();
+  if (region.Valid()) region.Add(*mBroadphase, static_cast<btDbvtProxy*>(proxy)->leaf);
 }
 
 void PhysicsWorld::RegisterCollider(Collider& c) {
@@ -508,13 +521,12 @@ void PhysicsWorld::DropPairs(std::uint32_t s) {
 }
 
 void PhysicsWorld::RemoveFromAwake(std::uint32_t s) {
-  SlotInfo& info = mSlots[s];
-  if (info.AwakeIndex == NONE) return;
-  const std::uint32_t i = info.AwakeIndex;
+  const std::uint32_t i = mAwakeIndex[s];
+  if (i == NONE) return;
   mAwake[i] = mAwake.back();
-  mSlots[mAwake[i].Slot].AwakeIndex = i;
+  mAwakeIndex[mAwake[i].Slot] = i;
   mAwake.pop_back();
-  info.AwakeIndex = NONE;
+  mAwakeIndex[s] = NONE;
 }
 
 void PhysicsWorld::ApplyShape(std::uint32_t s) {
@@ -578,6 +590,7 @@ void PhysicsWorld::UpdateSlotBounds(std::uint32_t s, bool moving) {
     for (int i = 0; i < 3; ++i)
       inside = inside && lo[i] <= min[i] - pad && hi[i] >= max[i] + pad &&
                lo[i] >= min[i] - slack - 4 * btFabs(step[i]) && hi[i] <= max[i] + slack + 4 * btFabs(step[i]);
+    mAwake[mAwakeIndex[s]].Loose = true;  // moving means awake
     if (inside) return;
     const btVector3 loose(pad + MOVING_MARGIN + 2 * btFabs(step.x()), pad + MOVING_MARGIN + 2 * btFabs(step.y()),
                           pad + MOVING_MARGIN + 2 * btFabs(step.z()));
@@ -587,6 +600,7 @@ void PhysicsWorld::UpdateSlotBounds(std::uint32_t s, bool moving) {
   const btVector3 tight(pad, pad, pad);
   mBroadphase->setAabb(proxy, min - tight, max + tight, mDispatcher.get());
   mBroadphase->NotePlacement();
+  if (mAwakeIndex[s] != NONE) mAwake[mAwakeIndex[s]].Loose = false;
 }
 
 void PhysicsWorld::FitRestingBounds(std::uint32_t s) {
@@ -615,15 +629,19 @@ void PhysicsWorld::SyncSlot(std::uint32_t s) {
   info.AxisAlignedBox =
       info.ShapeType == ColliderShapeType::Box && SquareToWorld(b.Object.getWorldTransform().getBasis());
   // A volume that moved in the last steps is moving: it gets a loose box.
-  UpdateSlotBounds(s, info.AwakeIndex != NONE);
+  UpdateSlotBounds(s, mAwakeIndex[s] != NONE);
+  if (shapeChanged && mPartners[s].capacity() < WIDE_PARTNER_ROOM &&
+      std::max(info.BoundsMax.x - info.BoundsMin.x, info.BoundsMax.z - info.BoundsMin.z) > WIDE_VOLUME)
+    mPartners[s].reserve(WIDE_PARTNER_ROOM);
   MarkDirty(s);
-  info.LastMovedStep = mPreparing ? mStepIndex + 1 : mStepIndex;
   mPoll[info.PollIndex].Version = node.TransformVersion();
-  if (info.AwakeIndex == NONE) {
-    info.AwakeIndex = static_cast<std::uint32_t>(mAwake.size());
-    mAwake.push_back(PollEntry{info.OwnerNode, 0, info.Layer, s});
+  if (mAwakeIndex[s] == NONE) {
+    mAwakeIndex[s] = static_cast<std::uint32_t>(mAwake.size());
+    mAwake.push_back(detail::AwakeEntry{0, s, 0, false});
   }
-  mAwake[info.AwakeIndex].Version = node.TransformVersion();
+  detail::AwakeEntry& awake = mAwake[mAwakeIndex[s]];
+  awake.Version = node.TransformVersion();
+  awake.LastMovedStep = mPreparing ? mStepIndex + 1 : mStepIndex;
   if (info.Body != NONE) {
     if (shapeChanged)
       RebuildBody(info.Body);
@@ -673,10 +691,13 @@ void PhysicsWorld::PollSlots(bool stepPoll) {
   SyncPending();
   if (!stepPoll) return;
   for (std::size_t i = 0; i < mAwake.size();) {
-    const std::uint32_t s = mAwake[i].Slot;
-    if (mStepIndex - mSlots[s].LastMovedStep > AWAKE_STEPS) {
+    const detail::AwakeEntry& e = mAwake[i];
+    if (mStepIndex - e.LastMovedStep > AWAKE_STEPS) {
+      const std::uint32_t s = e.Slot;
+      const bool loose = e.Loose;
       RemoveFromAwake(s);
-      FitRestingBounds(s);
+      // A volume whose box was always fitted has nothing to fit: its proxy is not read.
+      if (loose) FitRestingBounds(s);
     } else {
       ++i;
     }
@@ -696,10 +717,9 @@ void PhysicsWorld::SyncForQuery() {
   // the whole awake list would meet them, without touching the others.
   mSyncScratch.clear();
   for (std::uint32_t s : mPending) {
-    const std::uint32_t a = mSlots[s].AwakeIndex;
+    const std::uint32_t a = mAwakeIndex[s];
     if (a == NONE) continue;
-    const PollEntry& e = mAwake[a];
-    if (e.OwnerNode->TransformVersion() != e.Version) mSyncScratch.push_back(a);
+    if (mSlots[s].OwnerNode->TransformVersion() != mAwake[a].Version) mSyncScratch.push_back(a);
   }
   if (mSyncScratch.size() > 1) std::sort(mSyncScratch.begin(), mSyncScratch.end());
   for (std::uint32_t a : mSyncScratch) SyncSlot(mAwake[a].Slot);
@@ -775,6 +795,7 @@ void PhysicsWorld::RegisterBody(RigidBody& rb) {
     } else {
       mBodies.push_back(std::make_unique<BodyRecord>());
     }
+    mBodies.back()->Slots.reserve(BODY_SLOT_ROOM);
     mBodies.back()->Body.setUserIndex(detail::BODY_TAG);
     mBodies.back()->Body.setUserIndex2(static_cast<int>(r));
     // Bullet's default thresholds (0.8 m/s) would stop a slowly sliding bundle dead.
@@ -1226,6 +1247,113 @@ void PhysicsWorld::RetestGroup(std::size_t begin, std::size_t end) {
   }
 }
 
+void PhysicsWorld::RetestSingles() {
+  // Neighbours in one square of the ground (a stamp's printed banknotes, a
+  // gate's lines moving together) share one walk over their joint box.
+  if (mSingles.empty()) return;
+  mSingleCells.clear();
+  for (std::uint32_t s : mSingles) {
+    const SlotInfo& a = mSlots[s];
+    // Squares far out of any level (a volume gone to infinity, or not a number) share the edge ones.
+    const auto square = [](float centre) {
+      const float f = std::floor(centre / CLUSTER_CELL);
+      const std::int32_t q = f >= -1e9f && f <= 1e9f ? static_cast<std::int32_t>(f) : f > 0.0f ? 1000000001 : -1000000001;
+      return static_cast<std::uint32_t>(q);
+    };
+    const std::uint64_t key = static_cast<std::uint64_t>(square((a.BoundsMin.z + a.BoundsMax.z) * 0.5f)) << 32 |
+                              square((a.BoundsMin.x + a.BoundsMax.x) * 0.5f);
+    mSingleCells.emplace_back(key, s);
+  }
+  std::sort(mSingleCells.begin(), mSingleCells.end());
+  for (std::size_t k = 0; k < mSingleCells.size(); ++k) mSingles[k] = mSingleCells[k].second;
+  std::size_t done = 0;
+  for (std::size_t i = 0; i < mSingles.size();) {
+    const std::uint64_t here = mSingleCells[i].first;
+    std::size_t j = i + 1;
+    while (j < mSingles.size() && mSingleCells[j].first == here) ++j;
+    if (j - i == 1)
+      RetestAlone(mSingles[i]);
+    else
+      RetestCluster(i, j);
+    for (; done < j; ++done) GiveBackSliceWhilePreparing(done);
+    i = j;
+  }
+}
+
+void PhysicsWorld::RetestCluster(std::size_t begin, std::size_t end) {
+  glm::vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+  glm::vec3 spans(0.0f);
+  std::uint32_t mask = 0;
+  for (std::size_t k = begin; k < end; ++k) {
+    const SlotInfo& a = mSlots[mSingles[k]];
+    min = glm::min(min, a.BoundsMin);
+    max = glm::max(max, a.BoundsMax);
+    spans += a.BoundsMax - a.BoundsMin;
+    mask |= mLayerMasks[static_cast<std::size_t>(a.Layer)];
+  }
+  if (mask == 0) return;
+  // One walk for all; each member then takes, among the leaves found, those
+  // whose volume's bounds reach its own: every pair its own walk would have
+  // led to the exact test (a leaf's box holds its volume's bounds).
+  detail::LeafCollector::Collect(*mBroadphase, ToBt(min), ToBt(max), mLeaves, mask);
+  // Sorted along the axis where the members lie most apart from each other,
+  // each member scans only the candidates that can reach it along that axis.
+  const glm::vec3 extent = max - min;
+  int axis = 0;
+  float best = std::numeric_limits<float>::max();
+  for (int k = 0; k < 3; ++k) {
+    if (!(extent[k] > 0.0f)) continue;
+    const float crowding = spans[k] / extent[k];
+    if (crowding < best) {
+      best = crowding;
+      axis = k;
+    }
+  }
+  mCandidates.clear();
+  mWideCandidates.clear();
+  std::uint32_t candidateLayers = 0;
+  float reach = 0.0f;
+  for (btBroadphaseProxy* proxy : mLeaves) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() != detail::SLOT_TAG) continue;
+    const auto o = static_cast<std::uint32_t>(object->getUserIndex2());
+    const SlotInfo& b = mSlots[o];
+    if (!b.Registered) continue;
+    const detail::TriggerCandidate c{b.BoundsMin, b.BoundsMax, 1u << b.Layer, o};
+    const float length = b.BoundsMax[axis] - b.BoundsMin[axis];
+    if (length > CLUSTER_WIDE) {
+      mWideCandidates.push_back(c);
+    } else {
+      mCandidates.push_back(c);
+      reach = std::max(reach, length);
+    }
+    candidateLayers |= 1u << b.Layer;
+  }
+  if (candidateLayers == 0) return;
+  std::sort(mCandidates.begin(), mCandidates.end(),
+            [axis](const detail::TriggerCandidate& x, const detail::TriggerCandidate& y) {
+              return x.Min[axis] != y.Min[axis] ? x.Min[axis] < y.Min[axis] : x.Slot < y.Slot;
+            });
+  const auto test = [this](std::uint32_t s, const SlotInfo& a, std::uint32_t own, const detail::TriggerCandidate& c) {
+    if (c.Slot == s || !(own & c.LayerBit)) return;
+    if (c.Min.x > a.BoundsMax.x || c.Max.x < a.BoundsMin.x || c.Min.y > a.BoundsMax.y || c.Max.y < a.BoundsMin.y ||
+        c.Min.z > a.BoundsMax.z || c.Max.z < a.BoundsMin.z)
+      return;
+    TestPair(s, c.Slot);
+  };
+  for (std::size_t k = begin; k < end; ++k) {
+    const std::uint32_t s = mSingles[k];
+    const SlotInfo& a = mSlots[s];
+    const std::uint32_t own = mLayerMasks[static_cast<std::size_t>(a.Layer)];
+    if (!(own & candidateLayers)) continue;
+    for (const detail::TriggerCandidate& c : mWideCandidates) test(s, a, own, c);
+    const float from = a.BoundsMin[axis] - reach;
+    auto it = std::lower_bound(mCandidates.begin(), mCandidates.end(), from,
+                               [axis](const detail::TriggerCandidate& c, float v) { return c.Min[axis] < v; });
+    for (; it != mCandidates.end() && it->Min[axis] <= a.BoundsMax[axis]; ++it) test(s, a, own, *it);
+  }
+}
+
 void PhysicsWorld::RunTriggerPass() {
   mStats.ShapeTests = 0;
   // Every moved or changed volume is tested against its neighbours again. The
@@ -1266,19 +1394,23 @@ void PhysicsWorld::RunTriggerPass() {
     mine.clear();
   }
 
+  // Which pairs are found does not depend on the order the volumes are retested
+  // in: the pairs that began are sorted, and partner lists are only searched.
   mAdded.clear();
+  mSingles.clear();
   for (std::size_t i = 0; i < mDirtyOrder.size();) {
     const std::uint32_t body = mSlots[mDirtyOrder[i]].Body;
     std::size_t j = i + 1;
     if (body != NONE)
       while (j < mDirtyOrder.size() && mSlots[mDirtyOrder[j]].Body == body) ++j;
     if (j - i == 1)
-      RetestAlone(mDirtyOrder[i]);
+      mSingles.push_back(mDirtyOrder[i]);
     else
       RetestGroup(i, j);
     GiveBackSliceWhilePreparing(i);
     i = j;
   }
+  RetestSingles();
   // An added pair began now unless its changed side had it before (a pair found
   // ahead of the first step and not told yet does not count as had).
   mBegins.clear();
@@ -1346,18 +1478,19 @@ void PhysicsWorld::DeliverSide(std::uint64_t receiver, std::uint64_t other) {
 // ---------------------------------------------------------------------------
 // queries
 
-void PhysicsWorld::BeginCastRegion(const glm::vec3& min, const glm::vec3& max) {
-  mBroadphase->Region().Begin(ToBt(glm::min(min, max)), ToBt(glm::max(min, max)), CAST_REGION_MARGIN);
+void PhysicsWorld::BeginCastRegion(const glm::vec3& min, const glm::vec3& max, std::uint32_t layerMask) {
+  mBroadphase->Region().Begin(ToBt(glm::min(min, max)), ToBt(glm::max(min, max)), CAST_REGION_MARGIN, layerMask);
 }
 
 void PhysicsWorld::EndCastRegion() { mBroadphase->Region().End(); }
 
-void PhysicsWorld::Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to) {
+void PhysicsWorld::Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to,
+                        std::uint32_t layerMask) {
   detail::LeafBoxCache& region = mBroadphase->Region();
   btVector3 lo = from, hi = from;
   lo.setMin(to);
   hi.setMax(to);
-  if (region.Covers(lo, hi)) {
+  if (region.Covers(lo, hi, layerMask)) {
     ++mCastsInRegion;
     region.Ensure(*mBroadphase);
     caster.CastLeaves(region, CAST_REGION_MARGIN);
@@ -1377,7 +1510,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   detail::NearestRayCallback cb(filter);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   detail::RayCaster caster(mSlots, from, to, layerMask, cb);
-  Cast(caster, from, to);
+  Cast(caster, from, to, layerMask);
   if (!cb.hasHit()) return false;
   hit.HitCollider = mSlots[static_cast<std::size_t>(cb.m_collisionObject->getUserIndex2())].Owner;
   hit.Distance = cb.m_closestHitFraction * length;
@@ -1397,7 +1530,7 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
   detail::AllHitsRayCallback cb(filter, origin, dir, length, hits);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   detail::RayCaster caster(mSlots, from, to, layerMask, cb);
-  Cast(caster, from, to);
+  Cast(caster, from, to, layerMask);
   SortByDistance(hits);
   return hits.size();
 }

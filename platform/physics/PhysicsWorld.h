@@ -129,8 +129,9 @@ class PhysicsWorld : public SceneSystem {
   // is cast, and each ray inside the box then tests that box's volumes only,
   // with the same hits in the same order as a walk of its own. Volumes added,
   // moved or removed meanwhile are kept track of; a ray outside the box walks
-  // as usual. Ends with EndCastRegion or the next BeginCastRegion.
-  void BeginCastRegion(const glm::vec3& min, const glm::vec3& max);
+  // as usual, and so does a ray on layers outside layerMask. Ends with
+  // EndCastRegion or the next BeginCastRegion.
+  void BeginCastRegion(const glm::vec3& min, const glm::vec3& max, std::uint32_t layerMask = ALL_LAYERS);
   void EndCastRegion();
   // Rays answered from a cast region so far (for tests and benchmarks).
   std::size_t CastsInRegion() const { return mCastsInRegion; }
@@ -183,14 +184,20 @@ class PhysicsWorld : public SceneSystem {
   void WakeBody(RigidBody& rb);
 
   // Walks the tree along the ray, or the cast region's volumes when it holds the ray.
-  void Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to);
+  void Cast(detail::RayCaster& caster, const btVector3& from, const btVector3& to, std::uint32_t layerMask);
   // Volumes that a ray in the region touches only within rounding are still among the region's.
   static constexpr float CAST_REGION_MARGIN = 0.05f;
 
   // --- slots ---
-  // Overlaps a volume's list has room for from the start, and colliders a body's.
+  // Overlaps a volume's list has room for from the start, and colliders a body's
+  // (the largest machine, 12 rows of every width, has about a hundred on its body).
   static constexpr std::size_t PARTNER_ROOM = 16;
-  static constexpr std::size_t BODY_SLOT_ROOM = 4;
+  static constexpr std::size_t BODY_SLOT_ROOM = 128;
+  // A volume longer than this along the ground (a gate's line or pay area, several
+  // units across) lies under a whole machine and the banknotes around it: its list
+  // gets WIDE_PARTNER_ROOM when its shape is sized, so it does not grow mid-run.
+  static constexpr float WIDE_VOLUME = 2.0f;
+  static constexpr std::size_t WIDE_PARTNER_ROOM = 128;
   std::uint32_t AcquireSlot();
   void Park(std::uint32_t s);
   void PollSlots(bool stepPoll);
@@ -233,6 +240,14 @@ class PhysicsWorld : public SceneSystem {
   void GiveBackSliceWhilePreparing(std::size_t i);
   void RetestAlone(std::uint32_t s);
   void RetestGroup(std::size_t begin, std::size_t end);
+  void RetestSingles();
+  void RetestCluster(std::size_t begin, std::size_t end);
+  // Changed volumes not on a rigid body whose centres lie in one square of this
+  // size along the ground share one tree walk.
+  static constexpr float CLUSTER_CELL = 8.0f;
+  // Candidates longer than this along the cluster's sorting axis (floors, long
+  // triggers) are scanned by every member instead of stretching everyone's reach.
+  static constexpr float CLUSTER_WIDE = 4.0f;
   void TestPair(std::uint32_t s, std::uint32_t o);
   void DeliverEvents();
   void DeliverSide(std::uint64_t receiver, std::uint64_t other);
@@ -245,7 +260,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<std::uint32_t> mFreeSlots;
   std::vector<detail::PollEntry> mPoll;
   std::vector<std::uint32_t> mPending;  // slots whose node changed since last read
-  std::vector<detail::PollEntry> mAwake;  // recently moved: re-read before every query
+  std::vector<detail::AwakeEntry> mAwake;  // recently moved: re-read before every query
+  std::vector<std::uint32_t> mAwakeIndex;  // per slot, its place in mAwake (NONE: resting)
   std::vector<std::uint32_t> mDirty;
   std::vector<std::uint32_t> mMovingKinematic;
 
@@ -270,6 +286,9 @@ class PhysicsWorld : public SceneSystem {
   std::vector<detail::OverlapPair> mBegins;
   std::vector<std::uint32_t> mDirtyOrder;
   std::vector<detail::TriggerCandidate> mCandidates;
+  std::vector<detail::TriggerCandidate> mWideCandidates;
+  std::vector<std::uint32_t> mSingles;  // this step's changed volumes that are retested on their own
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> mSingleCells;  // (square of ground, slot)
   std::vector<btBroadphaseProxy*> mLeaves;
   std::vector<const btDbvtNode*> mNodeStack;
   std::vector<std::uint32_t> mSlotScratch;

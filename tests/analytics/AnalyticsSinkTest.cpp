@@ -152,7 +152,7 @@ TEST_F(AnalyticsSinkTest, TheMemoryCapKeepsTheLatestEventsAndEveryCount) {
   EXPECT_EQ(mSink.Count("Quorin", "gate_unlock_success"), 300u);
   EXPECT_EQ(mSink.Count("Firebase", "gate_unlock_success"), 5u);
   EXPECT_EQ(mSink.Count("never_sent"), 0u);
-  EXPECT_EQ(mSink.Counts().at("rw_ad_impression"), 1u);
+  EXPECT_EQ(mSink.Counts().Get("rw_ad_impression"), 1u);
 
   mSink.Clear();
   EXPECT_TRUE(mSink.Events().empty());

@@ -120,6 +120,45 @@ TEST_F(AllocationTest, SteadyFramesWithASimulatedBodyAllocateNothing) {
   EXPECT_EQ(mWorld.LastStepStats().SimulatedBodies, 1u);
 }
 
+// A machine that grows by 60 colliders on its body (its width parts come on)
+// and then passes over a gate's pay area, which comes to overlap more than
+// twice the usual room of a list: the body's collider list and the area's
+// overlap list had their room when they were made.
+TEST_F(AllocationTest, AGrowingMachineOverAWideAreaAllocatesNothing) {
+  BuildField(20, 8);
+  Node* area = Plain({0, 0.1f, 16}, {7, 0.2f, 4}, true, 27);
+  std::vector<Node*> grown;
+  for (int i = 0; i < 60; ++i) {
+    Node* part = mScene.CreateNode("Width", mMachine);
+    part->SetActive(false);
+    part->SetLayer(SLOT);
+    part->SetLocalPosition({-2.3f + 1.15f * static_cast<float>(i % 5), 0.3f, 4.0f + 0.5f * static_cast<float>(i / 5)});
+    part->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    grown.push_back(part);
+  }
+  mWorld.ReserveVolumes(grown.size(), 0);  // as the pools do at load
+  std::vector<RaycastHit> hits;
+  hits.reserve(16);
+  for (int f = 0; f < 30; ++f) Frame(f, hits);
+  const Collider& areaVolume = *area->GetComponent<BoxCollider>();
+  std::size_t mostOverlapped = 0;
+  gAllocations = 0;
+  gCountingNewOnly = true;  // Bullet's own object list and tree nodes aside
+  gCounting = true;
+  for (Node* part : grown) part->SetActive(true);
+  for (int f = 30; f < 150; ++f) {
+    Frame(f, hits);
+    std::size_t under = 0;
+    for (Node* part : mParts) under += mWorld.AreOverlapping(areaVolume, *part->GetComponent<BoxCollider>());
+    for (Node* part : grown) under += mWorld.AreOverlapping(areaVolume, *part->GetComponent<BoxCollider>());
+    mostOverlapped = std::max(mostOverlapped, under);
+  }
+  gCounting = false;
+  gCountingNewOnly = false;
+  EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_GT(mostOverlapped, 32u);
+}
+
 // A pool's resting copies: volumes made while their node is off, whose memory
 // the world makes ahead. Coming into the world then takes spares, not the heap
 // (Bullet's own lists aside), and they get the slots they would have had.

@@ -49,7 +49,11 @@ struct World {
   }
 };
 
-TEST(CastRegionTest, RaysInARegionSeeWhatAWalkOfTheTreeSees) {
+// A region on all layers, and one on layers 2 and 3 only (as the machine's is on
+// its look-downs' layers): there, rays on other layers walk, and volumes that
+// come onto its layers while it is kept (printed, or switched on again: a new
+// volume enters the tree on layer 1 and gets its own layer after) join it.
+void RaysInARegionSeeWhatAWalkSees(std::uint32_t regionLayers) {
   World batched, walked;
   std::mt19937 rng(7);
   auto uniform = [&rng](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
@@ -72,17 +76,20 @@ TEST(CastRegionTest, RaysInARegionSeeWhatAWalkOfTheTreeSees) {
   for (int round = 0; round < 12; ++round) {
     const float z0 = uniform(0.0f, 14.0f);
     batched.W.BeginCastRegion({-4.2f, 11.0f - PhysicsWorld::MAX_CAST_DISTANCE - 1.0f, z0 - 0.1f},
-                              {5.5f, 12.0f, z0 + 7.0f});
+                              {5.5f, 12.0f, z0 + 7.0f}, regionLayers);
     for (int ray = 0; ray < 96; ++ray) {
       // A grid of look-downs over the region, plus now and then one outside it.
       const bool outside = ray % 17 == 16;
       const glm::vec3 origin(-4.025f + 1.15f * static_cast<float>(ray % 8), 11.0f,
                              outside ? z0 + 30.0f : z0 + 0.5f * static_cast<float>(ray / 8));
-      const std::uint32_t mask = ray % 5 == 0 ? (1u << 1 | 1u << 3) : PhysicsWorld::ALL_LAYERS;
+      const std::uint32_t mask = ray % 5 == 0   ? (1u << 1 | 1u << 3)
+                                 : ray % 5 == 1 ? (1u << 3)
+                                 : ray % 5 == 2 ? (1u << 2 | 1u << 3)
+                                                : PhysicsWorld::ALL_LAYERS;
       const bool slanted = ray % 7 == 3;
       ASSERT_EQ(batched.Cast(origin, mask, slanted), walked.Cast(origin, mask, slanted))
           << "round " << round << " ray " << ray;
-      if (!outside) ++inside;
+      if (!outside && (mask & ~regionLayers) == 0) ++inside;
       // Between rays the world changes as a stamp changes it.
       const int op = static_cast<int>(rng() % 8);
       const std::size_t pick = rng() % batched.Nodes.size();
@@ -92,7 +99,7 @@ TEST(CastRegionTest, RaysInARegionSeeWhatAWalkOfTheTreeSees) {
         Node* n = w->Nodes[pick];
         switch (op) {
           case 0:  // a banknote printed under a slot
-            w->Add(spot, {1.0f, 0.1f, 0.45f}, 1);
+            w->Add(spot, {1.0f, 0.1f, 0.45f}, 1 + static_cast<int>(pick % 3));
             break;
           case 1:  // one moved there (a jump, or a small step)
             n->SetPosition(spot);
@@ -122,9 +129,38 @@ TEST(CastRegionTest, RaysInARegionSeeWhatAWalkOfTheTreeSees) {
     batched.S.Tick(REGION_FRAME);
     walked.S.Tick(REGION_FRAME);
   }
-  // Every ray inside a region was answered from it, the others by a walk.
+  // Every ray inside a region on its layers was answered from it, the others by a walk.
   EXPECT_EQ(batched.W.CastsInRegion(), static_cast<std::size_t>(inside));
+  EXPECT_GT(inside, 400);
   EXPECT_EQ(walked.W.CastsInRegion(), 0u);
 }
 
+TEST(CastRegionTest, RaysInARegionSeeWhatAWalkOfTheTreeSees) {
+  for (const std::uint32_t layers : {PhysicsWorld::ALL_LAYERS, 1u << 2 | 1u << 3}) {
+    SCOPED_TRACE(testing::Message() << "region layers " << layers);
+    RaysInARegionSeeWhatAWalkSees(layers);
+  }
+}
+
 }  // namespace
+
+// A volume switched off before the region was walked is not among its leaves;
+// switched on again in the same place it takes back its slot, and its tree leaf
+// does not move: it joins the region when it gets its layer back.
+TEST(CastRegionTest, AVolumeSwitchedBackOnWhereItWasIsSeenByTheRegion) {
+  World w;
+  w.Add({0.0f, -0.25f, 0.0f}, {20.0f, 0.5f, 20.0f}, 3);
+  Node* note = w.Add({0.5f, 0.1f, 0.0f}, {1.0f, 0.1f, 0.45f}, 2);
+  w.S.Tick(REGION_FRAME);
+  note->GetComponent<BoxCollider>()->SetEnabled(false);
+  w.S.Tick(REGION_FRAME);
+  w.W.BeginCastRegion({-4.0f, -PhysicsWorld::MAX_CAST_DISTANCE, -4.0f}, {4.0f, 12.0f, 4.0f}, 1u << 2 | 1u << 3);
+  const std::uint32_t mask = 1u << 2 | 1u << 3;
+  ASSERT_EQ(w.Cast({0.5f, 11.0f, 0.0f}, mask).size(), 1u);  // the floor; the region is walked here
+  note->GetComponent<BoxCollider>()->SetEnabled(true);
+  const auto hits = w.Cast({0.5f, 11.0f, 0.0f}, mask);
+  w.W.EndCastRegion();
+  EXPECT_EQ(w.W.CastsInRegion(), 2u);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].first, note->Name());
+}

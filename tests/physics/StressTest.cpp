@@ -27,6 +27,7 @@ class StressTest : public PhysicsTest {
   std::mt19937 mRng{12345};
   std::vector<Node*> mGroups;
   std::vector<Volume> mVolumes;
+  std::size_t mLongFrom = SIZE_MAX;  // volumes from here on are long strips and keep their size
 
   float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(mRng); }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(mRng); }
@@ -102,7 +103,8 @@ class StressTest : public PhysicsTest {
         v.NodePtr->SetLayer(Pick(3));
         break;
       default:
-        v.Box->SetSize({Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f)});
+        if (static_cast<std::size_t>(&v - mVolumes.data()) < mLongFrom)
+          v.Box->SetSize({Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f), Uniform(0.3f, 1.5f)});
         break;
     }
   }
@@ -118,6 +120,12 @@ TEST_F(StressTest, IncrementalOverlapsMatchAPlainRecount) {
     for (int i = 0; i < 6; ++i) AddVolume(group, {Uniform(-1.5f, 1.5f), Uniform(-0.3f, 0.3f), Uniform(-1.5f, 1.5f)});
   }
   for (int i = 0; i < 20; ++i) AddVolume(nullptr, {Uniform(-6, 6), Uniform(-0.3f, 0.3f), Uniform(-6, 6)});
+  // Long strips across the field, as a gate's lines and floors lie across the track.
+  mLongFrom = mVolumes.size();
+  for (int i = 0; i < 4; ++i) {
+    AddVolume(nullptr, {Uniform(-3, 3), Uniform(-0.3f, 0.3f), Uniform(-3, 3)});
+    mVolumes.back().Box->SetSize(i % 2 ? glm::vec3(10.0f, 0.4f, 0.8f) : glm::vec3(0.8f, 0.4f, 10.0f));
+  }
 
   const std::size_t n = mVolumes.size();
   std::vector<char> before(n * n, 0), now(n * n, 0);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/core/CountTable.h"
 #include "platform/core/Scene.h"
 
 namespace {
@@ -59,4 +60,40 @@ TEST(Allocation, SteadyStateFramesWithRoutinesAllocateNothing) {
   }
   EXPECT_EQ(gAllocations.load() - before, 0);
   EXPECT_GT(all[199]->Stamps, 50);
+}
+
+// Analytics and audio count names the first time they come in the middle of
+// play (the first milestone's event): the table's spare rows take them.
+TEST(Allocation, CountTableCountsNewNamesInOrderWithoutAllocating) {
+  CountTable table(4, 32);
+  const long before = gAllocations.load();
+  for (const char* name : {"milestone_money_gun", "level_start", "milestone_money_gun", "key_collected",
+                           "a_long_enough_name_to_leave_sso"})
+    table.Add(name);
+  table.Add("level_start", 2);
+  EXPECT_EQ(gAllocations.load() - before, 0);
+
+  std::vector<std::pair<std::string, std::size_t>> rows;
+  for (const auto& [name, n] : table) rows.emplace_back(name, n);
+  const std::vector<std::pair<std::string, std::size_t>> expected = {
+      {"a_long_enough_name_to_leave_sso", 1}, {"key_collected", 1}, {"level_start", 3}, {"milestone_money_gun", 2}};
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(table.Get("key_collected"), 1u);
+  EXPECT_EQ(table.Get("missing"), 0u);
+
+  // Past the room made ahead it grows and keeps every count.
+  table.Add("fifth");
+  EXPECT_EQ(table.size(), 5u);
+  EXPECT_EQ(table.Get("fifth"), 1u);
+  EXPECT_EQ(table.Get("level_start"), 3u);
+
+  // Cleared, the rows keep their room: counting again allocates nothing.
+  table.Clear();
+  EXPECT_TRUE(table.empty());
+  const long cleared = gAllocations.load();
+  table.Add("key_collected");
+  table.Add("another_name_of_some_length");
+  EXPECT_EQ(gAllocations.load() - cleared, 0);
+  EXPECT_EQ(table.Get("key_collected"), 1u);
+  EXPECT_EQ(table.Get("level_start"), 0u);
 }

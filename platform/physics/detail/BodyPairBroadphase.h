@@ -35,6 +35,15 @@ class BodyPairBroadphase : public btDbvtBroadphase {
       : mBodyList(bodyList), mBodies(bodies) {
     m_deferedcollide = true;  // a moved proxy does not look for pairs by itself
     mLeaves.reserve(64);
+    Reserve(4096);
+  }
+
+  // Room for a rebuild of a tree of this many leaves (the world's slots and
+  // bodies), so that a rebuild mid-level allocates nothing.
+  void Reserve(std::size_t leaves) {
+    mLeafNodes.reserve(leaves);
+    mInner.reserve(leaves);
+    mStack.reserve(leaves + 1);  // a tree grown as deep as a list has that many on the walk's stack
   }
 
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,

@@ -15,6 +15,14 @@
 // reshapes the tree as a whole (the rebuild) drops the cache; the next cast
 // walks the box again.
 //
+// Only leaves on the region's layers are kept (the machine's look-downs see six
+// of them; its own parts and the parked volumes of banknotes gone back to their
+// pool lie in the same box, and were most of its leaves). A ray on other layers
+// walks the tree. A leaf that comes onto one of the layers while the cache is
+// kept (a printed banknote gets its layer after it entered the tree) is added
+// then; one that leaves them stays listed, and the cast's own layer test skips
+// it, as a walk's would.
+//
 // Vertical rays (look-downs) go through columns: the box's ground plan is cut
 // into cells, and each cell lists, in walk order, the leaves whose boxes reach
 // into it. A leaf keeps a rank (its place in walk order, fractional for leaves
@@ -48,7 +56,8 @@ class LeafBoxCache {
   // Starts caching the leaves in [min, max] grown by margin (so a leaf that a
   // cast inside [min, max] touches only within rounding is still among them);
   // built on first use.
-  void Begin(const btVector3& min, const btVector3& max, btScalar margin) {
+  void Begin(const btVector3& min, const btVector3& max, btScalar margin, std::uint32_t layers = 0xffffffffu) {
+    mLayers = layers;
     mInner = btDbvtVolume::FromMM(min, max);
     const btVector3 pad(margin, margin, margin);
     mBox = btDbvtVolume::FromMM(min - pad, max + pad);
@@ -65,9 +74,9 @@ class LeafBoxCache {
   bool Valid() const { return mValid; }
   void Invalidate() { mValid = false; }
 
-  // Whether a segment's box lies inside the box given to Begin.
-  bool Covers(const btVector3& min, const btVector3& max) const {
-    return mActive && mInner.Mins().x() <= min.x() && mInner.Mins().y() <= min.y() && mInner.Mins().z() <= min.z() &&
+  // Whether a segment's box lies inside the box given to Begin, cast on the region's layers only.
+  bool Covers(const btVector3& min, const btVector3& max, std::uint32_t layerMask) const {
+    return mActive && (layerMask & ~mLayers) == 0 && mInner.Mins().x() <= min.x() && mInner.Mins().y() <= min.y() && mInner.Mins().z() <= min.z() &&
            max.x() <= mInner.Maxs().x() && max.y() <= mInner.Maxs().y() && max.z() <= mInner.Maxs().z();
   }
 
@@ -97,8 +106,9 @@ class LeafBoxCache {
     mRank.erase(mRank.begin() + static_cast<std::ptrdiff_t>(i));
     for (std::vector<float>& b : mBounds) b.erase(b.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  // A leaf put into the tree, moved, or given a layer (one already listed stays as it is).
   void Add(const btDbvtBroadphase& broadphase, const btDbvtNode* leaf) {
-    if (!mValid || !leaf || !Intersect(leaf->volume, mBox)) return;
+    if (!mValid || !leaf || !OnLayers(leaf) || !Intersect(leaf->volume, mBox)) return;
     const int set = SetOf(broadphase, leaf);
     if (set < 0) {  // not in a tree we know: start over
       mValid = false;
@@ -112,6 +122,7 @@ class LeafBoxCache {
       PathOf(other, mOtherPath);
       return Before(mOtherPath, mPath);
     });
+    if (at != mLeaves.end() && *at == leaf) return;  // listed already: it compares equal to itself only
     const std::size_t i = static_cast<std::size_t>(at - mLeaves.begin());
     double rank = 0.0, before = -1.0, after = 1.0;
     if (!mRank.empty()) {
@@ -193,6 +204,10 @@ class LeafBoxCache {
   }
 
  private:
+  bool OnLayers(const btDbvtNode* leaf) const {
+    return (static_cast<std::uint32_t>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_collisionFilterGroup) &
+            mLayers) != 0;
+  }
   static float BoundOf(const btDbvtNode* leaf, int k) {
     return k < 3 ? leaf->volume.Mins()[k] : leaf->volume.Maxs()[k - 3];
   }
@@ -221,6 +236,7 @@ class LeafBoxCache {
         mStack.pop_back();
         if (!Intersect(n->volume, mBox)) continue;
         if (n->isleaf()) {
+          if (!OnLayers(n)) continue;
           mRank.push_back(static_cast<double>(mLeaves.size()));
           mLeaves.push_back(n);
           for (int k = 0; k < 6; ++k) mBounds[k].push_back(BoundOf(n, k));
@@ -299,6 +315,7 @@ class LeafBoxCache {
   btDbvtVolume mBox;
   bool mActive = false;
   bool mValid = false;
+  std::uint32_t mLayers = 0xffffffffu;
   std::vector<const btDbvtNode*> mLeaves;
   std::vector<float> mBounds[6];
   std::vector<double> mRank;

@@ -36,8 +36,6 @@ struct SlotInfo {
   std::uint32_t Generation = 0;
   std::uint32_t Body = NONE;       // body record the collider is attached to
   std::uint32_t PollIndex = NONE;  // place in the registered list
-  std::uint32_t AwakeIndex = NONE;
-  std::uint32_t LastMovedStep = 0;
   std::int32_t Layer = 0;
   ColliderShapeType ShapeType = ColliderShapeType::Box;
   SlotRole Role = SlotRole::Static;
