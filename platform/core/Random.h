@@ -29,13 +29,22 @@ class MersenneTwister64 {
     if (mP >= N) Refill();
     return Temper(mX[mP++]);
   }
-  // The next count outputs into out, in order (tempered in one loop over the state).
-  void Fill(result_type* out, std::size_t count) {
+  // The next count outputs as Random::Value makes them (v >> 11 as a float,
+  // times 1 / (2^53 - 1)), in order. v >> 11 is below 2^53, so its two parts
+  // below and above bit 31 are each exact as doubles, and so is their sum: the
+  // one rounding to float is the one the integer's own conversion makes. Put
+  // that way, the loop works on two values at a time.
+  void FillUnit(float* out, std::size_t count) {
     while (count > 0) {
       if (mP >= N) Refill();
       const std::size_t take = count < N - mP ? count : N - mP;
       const result_type* x = mX + mP;
-      for (std::size_t i = 0; i < take; ++i) out[i] = Temper(x[i]);
+      for (std::size_t i = 0; i < take; ++i) {
+        const result_type v = Temper(x[i]) >> 11;
+        const double d = static_cast<double>(static_cast<std::int32_t>(v >> 31)) * 2147483648.0 +
+                         static_cast<double>(static_cast<std::int32_t>(v & 0x7fffffffu));
+        out[i] = static_cast<float>(d) * (1.0f / 9007199254740991.0f);
+      }
       mP += take;
       out += take;
       count -= take;
@@ -92,16 +101,7 @@ class Random {
   // [0, 1]
   float Value() { return ToUnit(mEngine()); }
   // The next count results of Value(), in order: the same numbers, in one go.
-  void Values(float* out, std::size_t count) {
-    std::uint64_t raw[64];
-    while (count > 0) {
-      const std::size_t n = count < 64 ? count : 64;
-      mEngine.Fill(raw, n);
-      for (std::size_t i = 0; i < n; ++i) out[i] = ToUnit(raw[i]);
-      out += n;
-      count -= n;
-    }
-  }
+  void Values(float* out, std::size_t count) { mEngine.FillUnit(out, count); }
   MersenneTwister64& Engine() { return mEngine; }
 
  private:
