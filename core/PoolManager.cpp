@@ -40,6 +40,7 @@ void PoolManager::Initialize(GameManager* gameManager) {
   CustomBehaviour::Initialize(gameManager);
   mPoolControllers.clear();
   mTemplateClasses.clear();
+  mLastReplay = {};
   CreateInitialPoolObjects();
 }
 
@@ -186,6 +187,31 @@ void* PoolManager::Spawn(const engine::Template& prefab, const glm::vec3& positi
   if (autoInitialize && !poolObject->GetGameManager()) poolObject->Initialize(mGameManager);
   poolObject->OnSpawn();
   return result;
+}
+
+bool PoolManager::Replays(PoolObject* current, ObjectTypes objectType, const engine::Node* parent) const {
+  if (!current->IsActive || !current->CanReplay() || !current->GetGameManager() || !parent) return false;
+  const engine::Node* node = current->GetNode();
+  if (node->Parent() != parent || parent->Children().back() != node || !node->ActiveInHierarchy()) return false;
+  const engine::Template* prefab = GetPrefab(objectType);
+  if (!prefab) return false;
+  const std::type_info& builder = prefab->Build.target_type();
+  const std::type_info& cls = typeid(*current);
+  ReplayCheck& last = mLastReplay;
+  if (last.Prefab == prefab && last.Builder && *last.Builder == builder && last.Class && *last.Class == cls &&
+      last.Name == prefab->Name)
+    return last.Same;
+  // The template's class must be known already and be current's own: then its
+  // pool hands back what was given back last.
+  const PoolController* controller = nullptr;
+  if (auto known = mTemplateClasses.find(prefab->Name); known != mTemplateClasses.end())
+    for (const TemplateClass& k : known->second)
+      if (k.Builder == std::type_index(builder)) controller = k.Controller;
+  auto own = mPoolControllers.find(std::type_index(cls));
+  const bool same = controller && own != mPoolControllers.end() && own->second.get() == controller;
+  // Only a known template and a pool that exists are remembered: either may come later.
+  if (controller && own != mPoolControllers.end()) last = ReplayCheck{prefab, prefab->Name, &builder, &cls, same};
+  return same;
 }
 
 bool PoolManager::DeSpawnItem(PoolObject* poolObject) {

@@ -59,6 +59,27 @@ class PoolManager : public CustomBehaviour {
     return static_cast<T*>(Spawn(prefab, position, parent, autoInitialize, &CastTo<T>, typeid(T)));
   }
 
+  // DeSpawnItem(current) then SpawnItem<T>(objectType, position, parent), for an
+  // effect replaced by a new one on the same parent. When the spawn would hand
+  // current straight back (its class's pool is the template's, last in first
+  // out) and current can replay (PoolObject::CanReplay), it replays where it
+  // hangs instead: it keeps its parent and its place among the siblings when it
+  // is the last child already (where the round trip would put it), and skips
+  // the deactivation, the two re-parentings and the stack. Its local rotation
+  // and scale stay as they were (the round trip recomputes them from the world
+  // ones, equal up to rounding): the caller sets those it needs. A null current
+  // is a plain SpawnItem.
+  template <typename T>
+  T* RespawnItem(T* current, ObjectTypes objectType, const glm::vec3& position, engine::Node* parent) {
+    static_assert(std::is_base_of_v<PoolObject, T>, "only PoolObject classes are pooled");
+    if (current && Replays(current, objectType, parent)) {
+      current->Replay(position);
+      return current;
+    }
+    if (current) DeSpawnItem(current);
+    return SpawnItem<T>(objectType, position, parent);
+  }
+
   // Returns an object to its pool. False only for null; despawning an object that
   // is already resting changes nothing (and runs no second OnDeSpawn).
   virtual bool DeSpawnItem(PoolObject* poolObject);
@@ -86,6 +107,7 @@ class PoolManager : public CustomBehaviour {
   };
 
   const engine::Template* GetPrefab(ObjectTypes objectType) const;
+  bool Replays(PoolObject* current, ObjectTypes objectType, const engine::Node* parent) const;
   void* Spawn(const engine::Template& prefab, const glm::vec3& position, engine::Node* parent, bool autoInitialize,
               PoolCast cast, const std::type_info& requested);
   void InitializePoolObject(PoolObject* poolObject, const engine::Template& prefab);
@@ -97,6 +119,17 @@ class PoolManager : public CustomBehaviour {
   PoolController* ClassOf(const engine::Template& prefab, int sizeIfNew, PoolObject*& firstCopy);
   void Discard(engine::Node* copy);
   void LogMissingClass(const engine::Template& prefab, const std::type_info& requested) const;
+
+  // The last answer of Replays, so a stamp's prints hash no name and no class:
+  // a template known by name and builder keeps its class, and a class its pool.
+  struct ReplayCheck {
+    const engine::Template* Prefab = nullptr;
+    std::string Name;
+    const std::type_info* Builder = nullptr;
+    const std::type_info* Class = nullptr;
+    bool Same = false;
+  };
+  mutable ReplayCheck mLastReplay;
 
   std::unordered_map<std::type_index, std::unique_ptr<PoolController>> mPoolControllers;
   std::unordered_map<std::string, std::vector<TemplateClass>> mTemplateClasses;

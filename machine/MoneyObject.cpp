@@ -108,13 +108,21 @@ void MoneyObject::Increase(int amount, bool fromInteractable) {
 
   if (fromInteractable) return;
 
-  ReturnPrintEffect();
-  if (!mGameManager || !mGameManager->PoolManager) return;
+  if (!mGameManager || !mGameManager->PoolManager) {
+    ReturnPrintEffect();
+    return;
+  }
+  // The running effect goes back and a fresh one comes out; as the pool would
+  // hand the same one straight back, it usually just starts over where it is.
+  PoolParticleObject* running = GetPrintEffect();
+  mMoneyParticleObject = nullptr;
   engine::Node* node = GetNode();
-  mMoneyParticleObject = mGameManager->PoolManager->SpawnItem<PoolParticleObject>(
-      ObjectTypes::SpawnMoneyParticle, node->Position() + glm::vec3(0.0f, PRINT_EFFECT_HEIGHT, 0.0f), node, true);
+  mMoneyParticleObject = mGameManager->PoolManager->RespawnItem<PoolParticleObject>(
+      running, ObjectTypes::SpawnMoneyParticle, node->Position() + glm::vec3(0.0f, PRINT_EFFECT_HEIGHT, 0.0f), node);
   if (!mMoneyParticleObject) return;
-  mMoneyParticleObject->GetNode()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  // Pointing up (local -90° about x): SetLocalEulerAngles's rotation, worked out once.
+  static const glm::quat PRINT_ROTATION = engine::QuatFromEuler({-90.0f, 0.0f, 0.0f});
+  mMoneyParticleObject->GetNode()->SetLocalRotation(PRINT_ROTATION);
   const engine::Gradient* gradient =
       static_cast<std::size_t>(mOrder) < Gradients.size() ? &Gradients[static_cast<std::size_t>(mOrder)] : nullptr;
   if (engine::ParticleSystem* ps = mMoneyParticleObject->GetParticleSystem()) {

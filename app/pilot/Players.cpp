@@ -181,14 +181,24 @@ float LanePlanner::Payment(const MachineView& m, Gate& gate, float x, float& fro
         const float lo = (g.Z - GATE_AREA_DEPTH) - (z + first), hi = g.Z - (z + first);
         const float kMin = std::max(0.0f, std::ceil(lo / step));
         const float kMax = std::min(count - 1.0f, std::floor(hi / step));
-        mSlotStamps.push_back({s.x, std::max(0.0f, kMax - kMin + 1.0f)});
+        const float n = std::max(0.0f, kMax - kMin + 1.0f);
+        // Slots of one offset across are in or out of a line together.
+        std::size_t c = gate.FirstSlot;
+        while (c < mSlotStamps.size() && !(mSlotStamps[c].Dx == s.x)) ++c;
+        if (c == mSlotStamps.size()) {
+          mSlotStamps.push_back({s.x, n, n});
+        } else {
+          mSlotStamps[c].Stamps += n;
+          mSlotStamps[c].Longest = std::max(mSlotStamps[c].Longest, n);
+        }
       }
+      gate.Columns = mSlotStamps.size() - gate.FirstSlot;
     }
-    for (std::size_t i = gate.FirstSlot, end = gate.FirstSlot + m.SlotOffsets.size(); i < end; ++i) {
+    for (std::size_t i = gate.FirstSlot, end = gate.FirstSlot + gate.Columns; i < end; ++i) {
       const SlotStamps& s = mSlotStamps[i];
       if (std::abs(x + s.Dx - g.X) > g.HalfWidth) continue;
       stamps += s.Stamps;
-      longest = std::max(longest, s.Stamps);
+      longest = std::max(longest, s.Longest);
     }
   }
   frontStamps = longest;

@@ -54,6 +54,7 @@ class LanePlanner {
     float Ahead, Weight;
     const void* Group;
     std::size_t FirstSlot = 0;  // into mSlotStamps, once worked out
+    std::size_t Columns = 0;    // entries there
     bool StampsKnown = false;
   };
   struct Obstacle {
@@ -72,9 +73,13 @@ class LanePlanner {
     TrackReader::Box Area;
     float Worth;
   };
+  // The slots of one offset across (a column of the machine) and the stamps they
+  // put into a gate's area: every slot's count is a whole number, so their sum
+  // and their largest are the same whatever order they are added in.
   struct SlotStamps {
-    float Dx;  // the slot's offset across
+    float Dx;  // the slots' offset across
     float Stamps;
+    float Longest;
   };
   void Prepare(const TrackReader& track);
   float Score(const TrackReader& track, float x);

@@ -13,4 +13,11 @@ class PoolObject : public CustomBehaviour {
   virtual void OnSpawn() = 0;
   // Called by the pool after the object's node is deactivated and unparented.
   virtual void OnDeSpawn() = 0;
+
+  // Whether Replay gives exactly what going back to the pool and straight out
+  // again under the same parent gives (PoolManager::RespawnItem). Most classes
+  // cannot tell, so the default is no.
+  virtual bool CanReplay() const { return false; }
+  // That round trip without leaving the parent; only called when CanReplay.
+  virtual void Replay(const glm::vec3& /*position*/) {}
 };

@@ -11,8 +11,38 @@ engine::ParticleSystem* PoolParticleObject::GetParticleSystem() const {
   return CachedInChildren(mParticleSystem);
 }
 
+namespace {
+
+// Whether every component of the node and of its children is a particle effect
+// or self: those are the hooks Replay knows to run in a node's stead.
+bool OnlyEffects(const engine::Node* node, const engine::Component* self) {
+  for (const auto& c : node->Components())
+    if (c.get() != self && !dynamic_cast<const engine::ParticleSystem*>(c.get())) return false;
+  for (const engine::Node* child : node->Children())
+    if (!OnlyEffects(child, self)) return false;
+  return true;
+}
+
+// What deactivating an active node does to its components (and to those of its
+// active children), in the node's own order, or what activating it does.
+void RunActivationHooks(engine::Node* node, bool active) {
+  for (const auto& c : node->Components()) {
+    if (!active) {
+      c->StopAllRoutines();
+      if (c->Enabled()) c->OnDisable();
+    } else if (c->Enabled()) {
+      c->OnEnable();
+    }
+  }
+  for (engine::Node* child : node->Children())
+    if (child->ActiveSelf()) RunActivationHooks(child, active);
+}
+
+}  // namespace
+
 void PoolParticleObject::Initialize(GameManager* gameManager) {
   PoolObject::Initialize(gameManager);
+  mReplayable = OnlyEffects(GetNode(), this);
   if (engine::ParticleSystem* ps = GetParticleSystem()) {
     CloseTime = ps->Duration;
     ps->ReserveParticles(true);
@@ -28,6 +58,17 @@ void PoolParticleObject::OnSpawn() {
 
 void PoolParticleObject::OnDeSpawn() {
   if (engine::ParticleSystem* ps = GetParticleSystem()) ps->Stop(true, true);
+}
+
+void PoolParticleObject::Replay(const glm::vec3& position) {
+  engine::Node* node = GetNode();
+  // The round trip's deactivation, despawn and activation, without the node
+  // leaving its parent: nothing it does depends on where the node hangs.
+  RunActivationHooks(node, false);
+  OnDeSpawn();
+  RunActivationHooks(node, true);
+  node->SetPosition(position);
+  OnSpawn();
 }
 
 void PoolParticleObject::StartDespawnTimer() { StartRoutine(DespawnParticle()); }

@@ -23,6 +23,14 @@ class PoolParticleObject : public PoolObject {
   // Stop the effect with its children, clearing the live particles.
   void OnDeSpawn() override;
 
+  // True when the effect's nodes hold only particle effects and this object,
+  // whose activation hooks Replay runs itself.
+  bool CanReplay() const override { return mReplayable; }
+  // Stops and clears the effect (and its timer) as deactivating it would, runs
+  // OnDeSpawn, wakes it as activating it would, moves it to position (world)
+  // and runs OnSpawn: a print replacing the running effect of the same banknote.
+  void Replay(const glm::vec3& position) override;
+
   // Waits CloseTime seconds of scaled time, then goes back to the pool.
   engine::Routine DespawnParticle();
 
@@ -34,4 +42,5 @@ class PoolParticleObject : public PoolObject {
 
  private:
   mutable engine::ParticleSystem* mParticleSystem = nullptr;
+  bool mReplayable = false;
 };

@@ -2,10 +2,79 @@
 // The one seeded random source of a game: the same seed and the same inputs
 // replay a run exactly. Ranges follow the game's convention: integer ranges
 // exclude the maximum, float ranges include both ends.
+#include <cstddef>
 #include <cstdint>
 #include <random>
 
 namespace engine {
+
+// The 64-bit Mersenne Twister (MT19937-64), number for number the standard
+// library's std::mt19937_64 with the same seed, written out so that a batch of
+// values (Random::Values) can be tempered in one tight loop over the state.
+class MersenneTwister64 {
+ public:
+  using result_type = std::uint64_t;
+  static constexpr std::size_t N = 312;
+  static constexpr std::size_t M = 156;
+  static constexpr result_type min() { return 0; }
+  static constexpr result_type max() { return ~result_type(0); }
+
+  explicit MersenneTwister64(result_type s = 5489u) { seed(s); }
+  void seed(result_type s) {
+    mX[0] = s;
+    for (std::size_t i = 1; i < N; ++i) mX[i] = 6364136223846793005ULL * (mX[i - 1] ^ (mX[i - 1] >> 62)) + i;
+    mP = N;
+  }
+  result_type operator()() {
+    if (mP >= N) Refill();
+    return Temper(mX[mP++]);
+  }
+  // The next count outputs as Random::Value makes them (v >> 11 as a float,
+  // times 1 / (2^53 - 1)), in order. v >> 11 is below 2^53, so its two parts
+  // below and above bit 31 are each exact as doubles, and so is their sum: the
+  // one rounding to float is the one the integer's own conversion makes. Put
+  // that way, the loop works on two values at a time.
+  void FillUnit(float* out, std::size_t count) {
+    while (count > 0) {
+      if (mP >= N) Refill();
+      const std::size_t take = count < N - mP ? count : N - mP;
+      const result_type* x = mX + mP;
+      for (std::size_t i = 0; i < take; ++i) {
+        const result_type v = Temper(x[i]) >> 11;
+        const double d = static_cast<double>(static_cast<std::int32_t>(v >> 31)) * 2147483648.0 +
+                         static_cast<double>(static_cast<std::int32_t>(v & 0x7fffffffu));
+        out[i] = static_cast<float>(d) * (1.0f / 9007199254740991.0f);
+      }
+      mP += take;
+      out += take;
+      count -= take;
+    }
+  }
+
+ private:
+  static result_type Temper(result_type z) {
+    z ^= (z >> 29) & 0x5555555555555555ULL;
+    z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
+    z ^= (z << 37) & 0xFFF7EEE000000000ULL;
+    z ^= z >> 43;
+    return z;
+  }
+  static result_type Twist(result_type a, result_type b, result_type m) {
+    constexpr result_type UPPER = ~result_type(0) << 31;
+    const result_type y = (a & UPPER) | (b & ~UPPER);
+    return m ^ (y >> 1) ^ ((0 - (y & 1)) & 0xB5026F5AA96619E9ULL);
+  }
+  void Refill() {
+    std::size_t i = 0;
+    for (; i < N - M; ++i) mX[i] = Twist(mX[i], mX[i + 1], mX[i + M]);
+    for (; i < N - 1; ++i) mX[i] = Twist(mX[i], mX[i + 1], mX[i + M - N]);
+    mX[N - 1] = Twist(mX[N - 1], mX[0], mX[M - 1]);
+    mP = 0;
+  }
+
+  result_type mX[N];
+  std::size_t mP = N;
+};
 
 class Random {
  public:
@@ -30,11 +99,15 @@ class Random {
     return min + (max - min) * Value();
   }
   // [0, 1]
-  float Value() { return static_cast<float>(mEngine() >> 11) * (1.0f / 9007199254740991.0f); }
-  std::mt19937_64& Engine() { return mEngine; }
+  float Value() { return ToUnit(mEngine()); }
+  // The next count results of Value(), in order: the same numbers, in one go.
+  void Values(float* out, std::size_t count) { mEngine.FillUnit(out, count); }
+  MersenneTwister64& Engine() { return mEngine; }
 
  private:
-  std::mt19937_64 mEngine;
+  static float ToUnit(std::uint64_t v) { return static_cast<float>(v >> 11) * (1.0f / 9007199254740991.0f); }
+
+  MersenneTwister64 mEngine;
   std::uint64_t mSeed;
 };
 

@@ -21,39 +21,69 @@ void VisitChildSystems(const Node* n, F& f) {
   }
 }
 
-glm::vec3 RandomDirection(Random& rng) {
-  const float z = rng.Range(-1.0f, 1.0f);
-  const float a = rng.Range(0.0f, glm::two_pi<float>());
+// Where the random values of a batch come from: a run of particles draws its
+// values in one go, in the order one particle after the other would draw them,
+// and each particle reads its own in that order. Every value is worked out with
+// the same arithmetic as one drawn on the spot, so a seed replays the same run.
+float Lerp(float min, float max, float v) { return min + (max - min) * v; }  // Random::Range, drawn
+
+glm::vec3 RandomDirection(const float*& v) {
+  const float z = Lerp(-1.0f, 1.0f, *v++);
+  const float a = Lerp(0.0f, glm::two_pi<float>(), *v++);
   const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
   return {r * std::cos(a), r * std::sin(a), z};
 }
 
+// A start value as ParticleRange::Sample gives it: a range draws a value only
+// when its maximum is above its minimum, otherwise it is its minimum.
+struct RangeDraw {
+  float Min;
+  float Span;
+  bool Draws;
+  explicit RangeDraw(const ParticleRange& r) : Min(r.Min), Span(r.Max - r.Min), Draws(r.Max > r.Min) {}
+  float From(const float*& v) const { return Draws ? Min + Span * *v++ : Min; }
+};
+
 // Start position and unit direction in the node's local space. What depends
-// only on the shape is worked out once per batch; the random draws and the
-// arithmetic per particle are the same as ever, so a seed replays the same run.
+// only on the shape is worked out once per batch.
 class ShapeSampler {
  public:
+  static constexpr std::size_t MAX_DRAWS = 3;
+
   explicit ShapeSampler(const ParticleShape& shape)
       : mType(shape.Type),
         mRadius(std::max(shape.Radius, 0.0f)),
         mMaxTilt(glm::radians(std::clamp(shape.Angle, 0.0f, 90.0f))),
         mBoxSize(shape.BoxSize) {}
 
-  void Sample(Random& rng, glm::vec3& pos, glm::vec3& dir) const {
+  // Random values one particle of this shape reads.
+  std::size_t Draws() const {
+    switch (mType) {
+      case ParticleShapeType::Point:
+      case ParticleShapeType::Cone:
+        return 2;
+      case ParticleShapeType::Sphere:
+      case ParticleShapeType::Box:
+        return 3;
+    }
+    return 0;
+  }
+
+  void Sample(const float*& v, glm::vec3& pos, glm::vec3& dir) const {
     switch (mType) {
       case ParticleShapeType::Point:
         pos = glm::vec3(0.0f);
-        dir = RandomDirection(rng);
+        dir = RandomDirection(v);
         return;
       case ParticleShapeType::Sphere: {
-        dir = RandomDirection(rng);
+        dir = RandomDirection(v);
         // Cube root keeps the density even through the volume.
-        pos = dir * (std::cbrt(rng.Value()) * mRadius);
+        pos = dir * (std::cbrt(*v++) * mRadius);
         return;
       }
       case ParticleShapeType::Cone: {
-        const float fraction = std::sqrt(rng.Value());  // uniform over the base disc
-        const float a = rng.Range(0.0f, glm::two_pi<float>());
+        const float fraction = std::sqrt(*v++);  // uniform over the base disc
+        const float a = Lerp(0.0f, glm::two_pi<float>(), *v++);
         const float radius = mRadius * fraction;
         const float ca = std::cos(a);
         const float sa = std::sin(a);
@@ -65,9 +95,9 @@ class ShapeSampler {
         return;
       }
       case ParticleShapeType::Box: {
-        const float x = rng.Range(-0.5f, 0.5f);
-        const float y = rng.Range(-0.5f, 0.5f);
-        const float z = rng.Range(-0.5f, 0.5f);
+        const float x = Lerp(-0.5f, 0.5f, *v++);
+        const float y = Lerp(-0.5f, 0.5f, *v++);
+        const float z = Lerp(-0.5f, 0.5f, *v++);
         pos = glm::vec3(x, y, z) * mBoxSize;
         dir = glm::vec3(0.0f, 1.0f, 0.0f);
         return;
@@ -169,25 +199,32 @@ void ParticleSystem::EmitBatch(int count, Random& rng) {
   const int n = std::min(count, room);
   if (n <= 0) return;
   const ShapeSampler shape(Shape);
+  const RangeDraw lifetime(StartLifetime), speed(StartSpeed), size(StartSize);
+  const std::size_t perParticle = shape.Draws() + lifetime.Draws + speed.Draws + size.Draws;
   const bool world = SimulationSpace == ParticleSimulationSpace::World;
   // The node does not move within a batch: one look at its transform serves all.
   const glm::mat4 toWorld = world ? GetNode()->LocalToWorld() : glm::mat4(1.0f);
   const glm::quat rotation = world ? GetNode()->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-  for (int i = 0; i < n; ++i) {
-    glm::vec3 pos, dir;
-    shape.Sample(rng, pos, dir);
-    Particle& p = mParticles.emplace_back();
-    p.Lifetime = StartLifetime.Sample(rng);
-    const float speed = StartSpeed.Sample(rng);
-    p.StartSize = StartSize.Sample(rng);
-    if (world) {
-      p.Position = glm::vec3(toWorld * glm::vec4(pos, 1.0f));
-      p.Velocity = (rotation * dir) * speed;
-    } else {
-      p.Position = pos;
-      p.Velocity = dir * speed;
+  const glm::vec4 color = StartColor;
+  // Room for MaxParticles was made when the effect played: n particles fit.
+  constexpr int RUN = 64;
+  float draws[RUN * (ShapeSampler::MAX_DRAWS + 3)];
+  for (int done = 0; done < n;) {
+    const int m = std::min(RUN, n - done);
+    rng.Values(draws, perParticle * static_cast<std::size_t>(m));
+    const float* v = draws;
+    for (int i = 0; i < m; ++i) {
+      glm::vec3 pos, dir;
+      shape.Sample(v, pos, dir);
+      const float life = lifetime.From(v);
+      const float s = speed.From(v);
+      const float startSize = size.From(v);
+      if (world)
+        mParticles.push_back({glm::vec3(toWorld * glm::vec4(pos, 1.0f)), (rotation * dir) * s, color, startSize, 0.0f, life});
+      else
+        mParticles.push_back({pos, dir * s, color, startSize, 0.0f, life});
     }
-    p.StartColor = StartColor;
+    done += m;
   }
 }
 
@@ -231,7 +268,7 @@ void ParticleSystem::AdvanceEmission(float dt) {
       if (b.Time >= from && b.Time < to && b.Count > 0) whole += b.Count;
     const double room = static_cast<double>(MaxParticles) - static_cast<double>(mParticles.size());
     const int n = static_cast<int>(std::clamp(whole, 0.0, std::max(room, 0.0)));
-    EmitBatch(n, rng);
+    if (n > 0) EmitBatch(n, rng);  // most frames of a one-shot effect emit nothing
     mTime = to;
     if (mTime >= cycle) {
       if (Looping)

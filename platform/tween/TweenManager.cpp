@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -77,6 +78,15 @@ glm::vec3 PunchOffset(const glm::vec3& punch, int vibrato, float elasticity, flo
 
 // --- lifetime -------------------------------------------------------------------
 
+namespace {
+// The manager last asked for, by scene: banknotes, gates and machines ask for
+// theirs many times a frame, and a scene looks its systems up one by one. A
+// manager going away forgets itself here.
+thread_local const Scene* tLastScene = nullptr;
+thread_local TweenManager* tLastManager = nullptr;
+}  // namespace
+
+
 TweenManager::TweenManager(Scene& scene) : mScene(scene) {
   mRecordBlocks.reserve(64);
   mHookBlocks.reserve(64);
@@ -86,9 +96,21 @@ TweenManager::TweenManager(Scene& scene) : mScene(scene) {
 }
 
 // Callbacks are not fired when the scene goes: what they capture may be gone.
-TweenManager::~TweenManager() = default;
+TweenManager::~TweenManager() {
+  if (tLastManager == this) {
+    tLastScene = nullptr;
+    tLastManager = nullptr;
+  }
+}
 
-TweenManager& TweenManager::Of(const Node* node) { return node->GetScene()->GetSystem<TweenManager>(); }
+TweenManager& TweenManager::Of(const Node* node) {
+  Scene* scene = node->GetScene();
+  if (scene == tLastScene) return *tLastManager;
+  TweenManager& tm = scene->GetSystem<TweenManager>();
+  tLastScene = scene;
+  tLastManager = &tm;
+  return tm;
+}
 
 void TweenManager::OnPhase(FramePhase phase) {
   if (phase == FramePhase::Tweens) {
@@ -197,6 +219,7 @@ void TweenManager::Release(std::uint32_t i) {
     }
   }
   r.FirstItem = r.LastItem = NONE;
+  r.ScanLast = NONE;
   Hooks& h = H(i);
   h.Start.Reset();
   h.Update.Reset();
@@ -745,10 +768,28 @@ bool TweenManager::ApplyRange(std::uint32_t i, float from, float to, Mode mode, 
   s.FreshCycle = false;
   auto same = [&] { return Alive(i, generation) && R(i).Epoch == epoch; };
   if (to >= from) {
-    for (std::uint32_t it = s.FirstItem; it != NONE; it = I(it).Next) {
+    // Entries that ended before `from` are passed over. Those at the head of the
+    // timeline stay passed over while the sequence plays on: the walk starts
+    // after them, and the head grows as entries end.
+    std::uint32_t it = s.FirstItem;
+    if (s.ScanLast != NONE && s.ScanEnd < from) {
+      it = I(s.ScanLast).Next;
+    } else {
+      s.ScanLast = NONE;
+      s.ScanEnd = -std::numeric_limits<float>::infinity();
+    }
+    bool head = true;
+    for (; it != NONE; it = I(it).Next) {
       Item& item = I(it);
       if (item.Start > to) break;  // ordered by start
-      if (item.End < from) continue;
+      if (item.End < from) {
+        if (head) {
+          s.ScanLast = it;
+          s.ScanEnd = std::max(s.ScanEnd, item.End);
+        }
+        continue;
+      }
+      head = false;
       if (item.Child == NONE) {
         if (timelineCallbacks && item.Fn && (item.Start > from || (inclusive && item.Start >= from))) {
           item.Fn();
@@ -782,6 +823,8 @@ void TweenManager::GotoChild(std::uint32_t child, float local, Mode mode, bool t
   Cursor cur;
   if (c.Duration <= 0.0f)
     cur = forward || local > 0.0f ? Cursor{c.Loops, 0.0f} : Cursor{0, 0.0f};
+  else if (c.Loops >= 1 && local > 0.0f && local < c.Duration)
+    cur = Cursor{0, local};  // inside its first loop: what CursorAt gives, without the division
   else
     cur = CursorAt(c, std::min(static_cast<double>(local), static_cast<double>(c.Duration) * c.Loops));
   c.Backwards = !forward;
@@ -864,6 +907,7 @@ void TweenManager::SetHook(std::uint32_t i, std::uint32_t generation, TweenCallb
 
 std::uint32_t TweenManager::InsertItem(Record& seq, std::uint32_t it) {
   Item& item = I(it);
+  seq.ScanLast = NONE;
   // After the last entry that starts no later: entries at one time keep their order.
   std::uint32_t after = seq.LastItem;
   while (after != NONE && I(after).Start > item.Start) after = I(after).Prev;
@@ -881,6 +925,7 @@ std::uint32_t TweenManager::InsertItem(Record& seq, std::uint32_t it) {
 }
 
 void TweenManager::ShiftItems(Record& seq, float by) {
+  seq.ScanLast = NONE;
   for (std::uint32_t it = seq.FirstItem; it != NONE; it = I(it).Next) {
     I(it).Start += by;
     I(it).End += by;

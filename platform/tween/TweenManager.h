@@ -257,6 +257,11 @@ class TweenManager : public SceneSystem {
     std::uint32_t FirstItem = NONE;  // sequence timeline, ordered by start time
     std::uint32_t LastItem = NONE;
     float LastInsert = 0.0f;
+    // The head of the timeline that a forward range passes over: entries up to
+    // ScanLast (NONE: none) all end at or before ScanEnd, so a range starting
+    // after ScanEnd begins its walk after them.
+    std::uint32_t ScanLast = NONE;
+    float ScanEnd = 0.0f;
   };
   // What a tween needs only when something happens.
   struct Hooks {

@@ -183,3 +183,164 @@ TEST(PooledEffects, ACoinTakenBackEarlyIsNotDespawnedByItsOldAnimation) {
   s.Run(0.45f);
   EXPECT_FALSE(coin->IsActive);
 }
+
+namespace {
+
+// Everything of an effect that a round trip through the pool sets: where it
+// hangs, its local transform, its particles and its timer's state.
+struct EffectState {
+  std::vector<std::string> Siblings;
+  glm::vec3 Position{0.0f}, Scale{0.0f};
+  glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  std::vector<engine::Particle> Particles, ChildParticles;
+  bool Out = false, Playing = false;
+  std::size_t Resting = 0;
+};
+
+void ExpectSameParticles(const std::vector<engine::Particle>& a, const std::vector<engine::Particle>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].Position, b[i].Position) << i;
+    EXPECT_EQ(a[i].Velocity, b[i].Velocity) << i;
+    EXPECT_EQ(a[i].Age, b[i].Age) << i;
+    EXPECT_EQ(a[i].Lifetime, b[i].Lifetime) << i;
+    EXPECT_EQ(a[i].StartSize, b[i].StartSize) << i;
+  }
+}
+
+// Two identical scenes: a rotated, scaled parent with a sibling before the
+// effect; the effect is replaced once, by the round trip in one scene and by
+// RespawnItem in the other, then both run on.
+struct ReplayTwin {
+  PoolScene S;
+  engine::Node* Parent = nullptr;
+  PoolParticleObject* Fx = nullptr;
+
+  ReplayTwin() {
+    // The effect draws random values: a third one of its class in the pool
+    // shows the pool handing back what came back last.
+    S.Set(ObjectTypes::SpawnMoneyParticle, EffectTemplate<PoolParticleObject>("Print", 0.5f), 3);
+    S.Init();
+    Parent = S.Scene.CreateNode("Banknote");
+    Parent->SetPosition({1.5f, 0.25f, -7.0f});
+    Parent->SetLocalEulerAngles({0.0f, 33.0f, 10.0f});
+    Parent->SetLocalScale(glm::vec3(1.3f, 0.7f, 1.1f));
+    S.Scene.CreateNode("Label", Parent);
+    Fx = S.Pm->SpawnItem<PoolParticleObject>(ObjectTypes::SpawnMoneyParticle, {1.5f, 0.6f, -7.0f}, Parent);
+    Fx->GetNode()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    S.Run(0.2f);
+  }
+  void Replace(bool respawn, const glm::vec3& at) {
+    PoolParticleObject* next = nullptr;
+    if (respawn) {
+      next = S.Pm->RespawnItem(Fx, ObjectTypes::SpawnMoneyParticle, at, Parent);
+    } else {
+      S.Pm->DeSpawnItem(Fx);
+      next = S.Pm->SpawnItem<PoolParticleObject>(ObjectTypes::SpawnMoneyParticle, at, Parent);
+    }
+    ASSERT_EQ(next, Fx);  // the same object either way
+    Fx->GetNode()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  }
+  EffectState State() const {
+    EffectState st;
+    for (const engine::Node* c : Parent->Children()) st.Siblings.push_back(c->Name());
+    const engine::Node* n = Fx->GetNode();
+    st.Position = n->LocalPosition();
+    st.Rotation = n->LocalRotation();
+    st.Scale = n->LocalScale();
+    const auto p = Fx->GetParticleSystem()->Particles();
+    st.Particles.assign(p.begin(), p.end());
+    const auto c = Fx->ChildParticle->Particles();
+    st.ChildParticles.assign(c.begin(), c.end());
+    st.Out = Fx->IsActive;
+    st.Playing = Fx->GetParticleSystem()->IsPlaying();
+    st.Resting = S.Resting(typeid(PoolParticleObject));
+    return st;
+  }
+};
+
+void ExpectSame(const EffectState& a, const EffectState& b) {
+  EXPECT_EQ(a.Siblings, b.Siblings);
+  EXPECT_EQ(a.Position, b.Position);
+  EXPECT_EQ(a.Rotation, b.Rotation);
+  EXPECT_EQ(a.Scale, b.Scale);
+  ExpectSameParticles(a.Particles, b.Particles);
+  ExpectSameParticles(a.ChildParticles, b.ChildParticles);
+  EXPECT_EQ(a.Out, b.Out);
+  EXPECT_EQ(a.Playing, b.Playing);
+  EXPECT_EQ(a.Resting, b.Resting);
+}
+
+}  // namespace
+
+// Replacing a running effect in place gives exactly what the round trip gives:
+// the same node state, the same random draws for its particles, the timer
+// restarted; with a sibling after it (where the round trip would move it to
+// the end) it takes the round trip itself.
+TEST(PooledEffects, AnEffectReplayedInPlaceMatchesTheRoundTripThroughThePool) {
+  for (const bool siblingAfter : {false, true}) {
+    SCOPED_TRACE(siblingAfter ? "a sibling after the effect" : "the effect is the last child");
+    ReplayTwin trip, replay;
+    if (siblingAfter) {
+      trip.S.Scene.CreateNode("Shadow", trip.Parent);
+      replay.S.Scene.CreateNode("Shadow", replay.Parent);
+    }
+    ExpectSame(trip.State(), replay.State());
+    const glm::vec3 at{1.6f, 0.65f, -6.9f};
+    trip.Replace(false, at);
+    replay.Replace(true, at);
+    ExpectSame(trip.State(), replay.State());
+    EXPECT_EQ(replay.State().Siblings.back(), "Print");
+    for (int frame = 0; frame < 40; ++frame) {
+      trip.S.Run(FRAME);
+      replay.S.Run(FRAME);
+      ExpectSame(trip.State(), replay.State());
+    }
+    // The timer of the new life ran its full 0.5 s: both are back in the pool.
+    EXPECT_FALSE(replay.Fx->IsActive);
+    EXPECT_EQ(replay.S.Resting(typeid(PoolParticleObject)), 3u);
+  }
+}
+
+// An effect that cannot replay (a component other than effects on it), one
+// resting or one on another parent takes the round trip.
+TEST(PooledEffects, RespawnItemFallsBackToTheRoundTrip) {
+  PoolScene s;
+  s.Set(ObjectTypes::SpawnMoneyParticle, EffectTemplate<PoolParticleObject>("Print", 0.5f), 2);
+  s.Init();
+  engine::Node* a = s.Scene.CreateNode("A");
+  engine::Node* b = s.Scene.CreateNode("B");
+  auto* fx = s.Pm->SpawnItem<PoolParticleObject>(ObjectTypes::SpawnMoneyParticle, {}, a);
+  ASSERT_TRUE(fx->CanReplay());
+  // Another parent: it leaves a for b.
+  EXPECT_EQ(s.Pm->RespawnItem(fx, ObjectTypes::SpawnMoneyParticle, {}, b), fx);
+  EXPECT_EQ(fx->GetNode()->Parent(), b);
+  EXPECT_TRUE(a->Children().empty());
+  // Resting: a plain spawn, which hands it out again.
+  s.Pm->DeSpawnItem(fx);
+  EXPECT_EQ(s.Pm->RespawnItem(fx, ObjectTypes::SpawnMoneyParticle, {}, a), fx);
+  EXPECT_TRUE(fx->IsActive);
+  EXPECT_EQ(s.Resting(typeid(PoolParticleObject)), 1u);
+  // Null: a plain spawn.
+  auto* other = s.Pm->RespawnItem<PoolParticleObject>(nullptr, ObjectTypes::SpawnMoneyParticle, {}, b);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, fx);
+  EXPECT_EQ(s.Resting(typeid(PoolParticleObject)), 0u);
+
+  PoolScene t;
+  t.Set(ObjectTypes::SpawnMoneyParticle,
+        {"Lit", [](engine::Scene& sc, engine::Node* parent) {
+           engine::Node* n = EffectTemplate<PoolParticleObject>("Lit", 0.5f).Build(sc, parent);
+           sc.CreateNode("Mesh", n)->AddComponent<engine::MeshRenderer>(engine::PrimitiveMesh::Box, nullptr);
+           return n;
+         }},
+        1);
+  t.Init();
+  engine::Node* p = t.Scene.CreateNode("P");
+  auto* lit = t.Pm->SpawnItem<PoolParticleObject>(ObjectTypes::SpawnMoneyParticle, {}, p);
+  ASSERT_NE(lit, nullptr);
+  EXPECT_FALSE(lit->CanReplay());
+  EXPECT_EQ(t.Pm->RespawnItem(lit, ObjectTypes::SpawnMoneyParticle, {}, p), lit);
+  EXPECT_TRUE(lit->IsActive);
+  EXPECT_EQ(t.Resting(typeid(PoolParticleObject)), 0u);
+}

@@ -309,3 +309,37 @@ TEST_F(SequenceFixture, KeptSequencePlaysForwardsAndBackwards) {
   EXPECT_EQ(A->LocalPosition().y, 750.0f);
   EXPECT_EQ(calls, 2);
 }
+
+// Entries at the head of the timeline that have ended are passed over while the
+// sequence plays on; each new loop and each jump back must bring them back into
+// play. Here the first entry (A, a quarter second) ends long before the one
+// joined with it (B, a second), and a callback sits at the end of B.
+TEST_F(SequenceFixture, EndedEntriesComeBackWithEveryLoopAndJumpBack) {
+  int calls = 0;
+  Sequence s = Tm.CreateSequence();
+  s.Append(Tm.MoveX(A, 1.0f, 0.25f).SetEase(Ease::Linear))
+      .Join(Tm.MoveX(B, 1.0f, 1.0f).SetEase(Ease::Linear))
+      .AppendCallback([&] { ++calls; })
+      .Append(Tm.MoveY(A, 1.0f, 0.5f).SetEase(Ease::Linear))
+      .SetLoops(3)
+      .SetAutoKill(false);
+  for (int loop = 0; loop < 3; ++loop) {
+    SCOPED_TRACE(loop);
+    Run(0.125f);
+    EXPECT_FLOAT_EQ(A->Position().x, 0.5f);
+    EXPECT_FLOAT_EQ(A->Position().y, 0.0f);
+    Run(0.875f + 0.25f);  // A's move and B's have ended, A rises
+    EXPECT_EQ(A->Position().x, 1.0f);
+    EXPECT_EQ(B->Position().x, 1.0f);
+    EXPECT_FLOAT_EQ(A->Position().y, 0.5f);
+    EXPECT_EQ(calls, loop + 1);
+    Run(0.25f);
+  }
+  EXPECT_EQ(calls, 3);
+  s.Goto(0.0625f, true);
+  EXPECT_FLOAT_EQ(A->Position().x, 0.25f);
+  EXPECT_FLOAT_EQ(B->Position().x, 0.0625f);
+  Run(0.0625f);
+  EXPECT_FLOAT_EQ(A->Position().x, 0.5f);
+  EXPECT_FLOAT_EQ(B->Position().x, 0.125f);
+}
