@@ -23,6 +23,15 @@ bool OnlyEffects(const engine::Node* node, const engine::Component* self) {
   return true;
 }
 
+// The effects below node, depth first, in child order (as ParticleSystem visits them).
+void ListChildSystems(const engine::Node* node, std::vector<engine::ParticleSystem*>& out) {
+  for (const engine::Node* child : node->Children()) {
+    for (const auto& c : child->Components())
+      if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c.get())) out.push_back(ps);
+    ListChildSystems(child, out);
+  }
+}
+
 // What deactivating an active node does to its components (and to those of its
 // active children), in the node's own order, or what activating it does.
 void RunActivationHooks(engine::Node* node, bool active) {
@@ -46,6 +55,8 @@ void PoolParticleObject::Initialize(GameManager* gameManager) {
   if (engine::ParticleSystem* ps = GetParticleSystem()) {
     CloseTime = ps->Duration;
     ps->ReserveParticles(true);
+    mChildSystems.clear();
+    if (mReplayable) ListChildSystems(ps->GetNode(), mChildSystems);
   } else
     spdlog::warn("PoolParticleObject : {} has no particle effect", GetNode()->Name());
 }
@@ -53,11 +64,23 @@ void PoolParticleObject::Initialize(GameManager* gameManager) {
 void PoolParticleObject::OnSpawn() {
   GetNode()->SetLocalScale(1.0f);
   StartDespawnTimer();
-  if (engine::ParticleSystem* ps = GetParticleSystem()) ps->Play(true);
+  if (engine::ParticleSystem* ps = GetParticleSystem()) PlayEffects(*ps);
 }
 
 void PoolParticleObject::OnDeSpawn() {
-  if (engine::ParticleSystem* ps = GetParticleSystem()) ps->Stop(true, true);
+  if (engine::ParticleSystem* ps = GetParticleSystem()) StopEffects(*ps);
+}
+
+void PoolParticleObject::PlayEffects(engine::ParticleSystem& ps) {
+  if (!mReplayable) return ps.Play(true);
+  ps.Play(false);
+  for (engine::ParticleSystem* child : mChildSystems) child->Play(false);
+}
+
+void PoolParticleObject::StopEffects(engine::ParticleSystem& ps) {
+  if (!mReplayable) return ps.Stop(true, true);
+  ps.Stop(false, true);
+  for (engine::ParticleSystem* child : mChildSystems) child->Stop(false, true);
 }
 
 void PoolParticleObject::Replay(const glm::vec3& position) {

@@ -3,6 +3,8 @@
 // run: CloseTime (the effect's main duration) seconds of game time after spawn.
 // The timer is a routine on the object itself, so despawning the object earlier
 // ends it and a stale timer never despawns the object in a later life.
+#include <vector>
+
 #include "core/pool/PoolObject.h"
 #include "platform/core/Routine.h"
 
@@ -41,6 +43,15 @@ class PoolParticleObject : public PoolObject {
   void StartDespawnTimer();
 
  private:
+  // Plays (or stops) the effect and the ones below its node, in the order
+  // ParticleSystem::Play(true) visits them.
+  void PlayEffects(engine::ParticleSystem& ps);
+  void StopEffects(engine::ParticleSystem& ps);
+
   mutable engine::ParticleSystem* mParticleSystem = nullptr;
   bool mReplayable = false;
+  // A replayable effect's nodes hold nothing but effects and never change, so
+  // the effects below its main one are listed once instead of being looked
+  // for with a type check on every component, twice a print.
+  std::vector<engine::ParticleSystem*> mChildSystems;
 };

@@ -131,8 +131,11 @@ void TweenManager::Reserve(std::size_t tweens, std::size_t sequenceItems) {
 
 void TweenManager::GrowRecords() {
   const std::size_t base = Capacity();
-  mRecordBlocks.push_back(std::make_unique<Record[]>(BLOCK));
-  mHookBlocks.push_back(std::make_unique<Hooks[]>(BLOCK));
+  // Default-initialised, not value-initialised: every member that is read has
+  // its initialiser, and zeroing the callbacks' unused storage first (about
+  // 120 KB a block) made the frame that grows the pool a worst frame.
+  mRecordBlocks.push_back(std::make_unique_for_overwrite<Record[]>(BLOCK));
+  mHookBlocks.push_back(std::make_unique_for_overwrite<Hooks[]>(BLOCK));
   // Every record can be free or pending at once: these never grow on their own.
   mFree.reserve(base + BLOCK);
   mPending.reserve(base + BLOCK);
@@ -144,7 +147,7 @@ void TweenManager::GrowRecords() {
 
 void TweenManager::GrowItems() {
   const std::size_t base = mItemBlocks.size() * BLOCK;
-  mItemBlocks.push_back(std::make_unique<Item[]>(BLOCK));
+  mItemBlocks.push_back(std::make_unique_for_overwrite<Item[]>(BLOCK));  // as above
   mFreeItems.reserve(base + BLOCK);
   mFreeItems.insert(mFreeItems.begin(), BLOCK, 0u);
   for (std::size_t k = 0; k < BLOCK; ++k) mFreeItems[k] = static_cast<std::uint32_t>(base + BLOCK - 1 - k);
