@@ -133,9 +133,12 @@ void TweenManager::GrowRecords() {
   const std::size_t base = Capacity();
   // Default-initialised, not value-initialised: every member that is read has
   // its initialiser, and zeroing the callbacks' unused storage first (about
-  // 120 KB a block) made the frame that grows the pool a worst frame.
-  mRecordBlocks.push_back(std::make_unique_for_overwrite<Record[]>(BLOCK));
-  mHookBlocks.push_back(std::make_unique_for_overwrite<Hooks[]>(BLOCK));
+  // 120 KB a block) made the frame that grows the pool a worst frame. (A plain
+  // new[] is make_unique_for_overwrite, which the browser's library lacks.)
+  std::unique_ptr<Record[]> records(new Record[BLOCK]);
+  std::unique_ptr<Hooks[]> hooks(new Hooks[BLOCK]);
+  mRecordBlocks.push_back(std::move(records));
+  mHookBlocks.push_back(std::move(hooks));
   // Every record can be free or pending at once: these never grow on their own.
   mFree.reserve(base + BLOCK);
   mPending.reserve(base + BLOCK);
@@ -147,7 +150,8 @@ void TweenManager::GrowRecords() {
 
 void TweenManager::GrowItems() {
   const std::size_t base = mItemBlocks.size() * BLOCK;
-  mItemBlocks.push_back(std::make_unique_for_overwrite<Item[]>(BLOCK));  // as above
+  std::unique_ptr<Item[]> items(new Item[BLOCK]);  // as above
+  mItemBlocks.push_back(std::move(items));
   mFreeItems.reserve(base + BLOCK);
   mFreeItems.insert(mFreeItems.begin(), BLOCK, 0u);
   for (std::size_t k = 0; k < BLOCK; ++k) mFreeItems[k] = static_cast<std::uint32_t>(base + BLOCK - 1 - k);
