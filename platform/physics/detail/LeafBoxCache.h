@@ -35,6 +35,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/physics/detail/LeafCollector.h"
+
 namespace engine::detail {
 
 class LeafBoxCache {
@@ -48,7 +50,6 @@ class LeafBoxCache {
     mHeads.reserve(static_cast<std::size_t>(MAX_CELLS));
     mIn.reserve(2048);
     mHits.reserve(512);
-    mStack.reserve(512);
     mPath.reserve(128);
     mOtherPath.reserve(128);
   }
@@ -227,25 +228,11 @@ class LeafBoxCache {
     mWide = END;
     mPool.clear();
     mFreeEntry = END;
-    for (const btDbvt& tree : broadphase.m_sets) {
-      if (!tree.m_root) continue;
-      mStack.clear();
-      mStack.push_back(tree.m_root);
-      while (!mStack.empty()) {
-        const btDbvtNode* n = mStack.back();
-        mStack.pop_back();
-        if (!Intersect(n->volume, mBox)) continue;
-        if (n->isleaf()) {
-          if (!OnLayers(n)) continue;
-          mRank.push_back(static_cast<double>(mLeaves.size()));
-          mLeaves.push_back(n);
-          for (int k = 0; k < 6; ++k) mBounds[k].push_back(BoundOf(n, k));
-        } else {
-          mStack.push_back(n->childs[0]);
-          mStack.push_back(n->childs[1]);
-        }
-      }
-    }
+    LeafCollector::ForEachLeaf(broadphase, mBox, mLayers, [this](const btDbvtNode* n) {
+      mRank.push_back(static_cast<double>(mLeaves.size()));
+      mLeaves.push_back(n);
+      for (int k = 0; k < 6; ++k) mBounds[k].push_back(BoundOf(n, k));
+    });
     // Last leaf first, each put in front: every list comes out in walk order.
     for (std::size_t i = mLeaves.size(); i-- > 0;)
       ForCells(i, [&](std::uint32_t& head) { head = NewEntry(mRank[i], mLeaves[i], head); });
@@ -328,7 +315,6 @@ class LeafBoxCache {
   int mCellsZ = 0;
   std::vector<std::uint8_t> mIn;
   std::vector<std::uint32_t> mHits;
-  std::vector<const btDbvtNode*> mStack;
   std::vector<std::uint8_t> mPath;
   std::vector<std::uint8_t> mOtherPath;
 };

@@ -10,19 +10,31 @@
 
 namespace engine::detail {
 
-class LeafCollector : public btDbvt::ICollide {
+class LeafCollector {
  public:
-  LeafCollector(std::vector<btBroadphaseProxy*>& out, std::uint32_t groupMask) : mOut(out), mMask(groupMask) {}
-
-  // Used only when a tree is deeper than the fixed stack allows.
-  void Process(const btDbvtNode* leaf) override { Take(leaf); }
-
   static void Collect(btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max,
                       std::vector<btBroadphaseProxy*>& out, std::uint32_t groupMask = 0xffffffffu) {
     out.clear();
-    LeafCollector collector(out, groupMask);
     const ATTRIBUTE_ALIGNED16(btDbvtVolume) volume = btDbvtVolume::FromMM(min, max);
-    for (btDbvt& tree : broadphase.m_sets) {
+    ForEachLeaf(broadphase, volume, groupMask,
+                [&out](const btDbvtNode* leaf) { out.push_back(static_cast<btBroadphaseProxy*>(leaf->data)); });
+  }
+
+  // Calls f with every leaf whose box overlaps the volume and whose filter group
+  // is in the mask, in walk order: the sets in turn, each depth first, first
+  // child before second. Everything that lists leaves relies on that order.
+  template <typename F>
+  static void ForEachLeaf(const btDbvtBroadphase& broadphase, const btDbvtVolume& volume, std::uint32_t groupMask,
+                          F&& f) {
+    struct Deep : btDbvt::ICollide {  // only when a tree is deeper than the fixed stack allows
+      F& Visit;
+      std::uint32_t Mask;
+      Deep(F& visit, std::uint32_t mask) : Visit(visit), Mask(mask) {}
+      void Process(const btDbvtNode* leaf) override {
+        if (OnGroups(leaf, Mask)) Visit(leaf);
+      }
+    };
+    for (const btDbvt& tree : broadphase.m_sets) {
       if (!tree.m_root) continue;
       const btDbvtNode* stack[STACK_SIZE];
       int top = 0;
@@ -31,12 +43,13 @@ class LeafCollector : public btDbvt::ICollide {
         const btDbvtNode* n = stack[--top];
         if (!Intersect(n->volume, volume)) continue;
         if (n->isleaf()) {
-          collector.Take(n);
+          if (OnGroups(n, groupMask)) f(n);
         } else if (top + 2 <= STACK_SIZE) {
           stack[top++] = n->childs[0];
           stack[top++] = n->childs[1];
         } else {
-          tree.collideTV(n, volume, collector);
+          Deep deep(f, groupMask);
+          tree.collideTV(n, volume, deep);
         }
       }
     }
@@ -45,13 +58,10 @@ class LeafCollector : public btDbvt::ICollide {
  private:
   static constexpr int STACK_SIZE = 256;
 
-  void Take(const btDbvtNode* leaf) {
-    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-    if (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mMask) mOut.push_back(proxy);
+  static bool OnGroups(const btDbvtNode* leaf, std::uint32_t mask) {
+    return (static_cast<std::uint32_t>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_collisionFilterGroup) &
+            mask) != 0;
   }
-
-  std::vector<btBroadphaseProxy*>& mOut;
-  std::uint32_t mMask;
 };
 
 }  // namespace engine::detail
