@@ -346,7 +346,7 @@ void PhysicsWorld::SetProxyLayer(std::uint32_t s, int layer) {
   proxy->m_collisionFilterGroup = static_cast<int>(1u << (layer & 31));
   // A cast region keeps the leaves of its layers only: one that comes onto them joins it.
   detail::LeafBoxCache& region = mBroadphase->Region();
-  if (region.Valid()) region.Add(*mBroadphase, static_cast<btDbvtProxy*>(proxy)->leaf);
+  if (region.Valid()) region.Add(static_cast<btDbvtProxy*>(proxy)->leaf);
   mBroadphase->Clusters().Note(proxy);
 }
 
@@ -1498,6 +1498,12 @@ void PhysicsWorld::Cast(detail::RayCaster& caster, const btVector3& from, const 
   if (region.Covers(lo, hi, layerMask)) {
     ++mCastsInRegion;
     region.Ensure(*mBroadphase);
+    // Changed leaves this cast could meet are put back in the region first.
+    if (from.x() == to.x() && from.z() == to.z())
+      region.Settle(*mBroadphase, from.x(), from.z());
+    else
+      region.SettleAll(*mBroadphase);
+    region.Ensure(*mBroadphase);  // a leaf that found no room between two others starts the region over
     caster.CastLeaves(region, CAST_REGION_MARGIN);
   } else {
     caster.Cast(*mBroadphase, mNodeStack);
