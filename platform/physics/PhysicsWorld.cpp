@@ -774,10 +774,12 @@ bool PhysicsWorld::TriggerPairEligible(std::uint32_t a, std::uint32_t b) const {
 // rigid bodies
 
 std::uint32_t PhysicsWorld::FindBodyFor(const Node* node) const {
-  for (const Node* n = node; n; n = n->Parent())
+  for (const Node* n = node; n; n = n->Parent()) {
+    if (n->mPhysicsBodies == 0) continue;  // no registered body here: its components need no cast each
     for (const auto& comp : n->Components())
       if (const auto* rb = dynamic_cast<const RigidBody*>(comp.get()))
         if (rb->mRecord != RigidBody::NO_RECORD && rb->mWorld == this) return rb->mRecord;
+  }
   return NONE;
 }
 
@@ -818,6 +820,7 @@ void PhysicsWorld::RegisterBody(RigidBody& rb) {
   mBodyList.push_back(r);
   rb.mRecord = r;
   rb.mWorld = this;
+  ++node->mPhysicsBodies;
 
   // Colliders already in the world below this node now move with it.
   mColliderScratch.clear();
@@ -841,6 +844,7 @@ void PhysicsWorld::UnregisterBody(RigidBody& rb) {
   rec.Registered = false;
   rb.mRecord = RigidBody::NO_RECORD;
   rb.mWorld = nullptr;
+  --rec.OwnerNode->mPhysicsBodies;
   const std::uint32_t i = rec.ListIndex;
   mBodyList[i] = mBodyList.back();
   mBodies[mBodyList[i]]->ListIndex = i;
