@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -144,6 +145,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mNodeStack.reserve(256);
   mDirtyOrder.reserve(1024);
   mCandidates.reserve(2048);
+  mSortedCandidates.reserve(2048);
+  mCandidateOrder.reserve(2048);
   mWideCandidates.reserve(256);
   mSingles.reserve(1024);
   mSingleCells.reserve(1024);
@@ -1186,6 +1189,26 @@ void PhysicsWorld::TestPair(std::uint32_t s, std::uint32_t o) {
     mAdded.push_back(OverlapPair::Of(MakeSlotKey(s, a.Generation), MakeSlotKey(o, b.Generation)));
 }
 
+void PhysicsWorld::SortCandidates(int axis) {
+  // By the low bound along the axis, then by slot. Each candidate's order is one
+  // 64-bit number (the bound's bits made to sort as the float does, -0 with +0,
+  // then the slot, which no two candidates share): sorting those and moving the
+  // candidates once is cheaper than sorting the candidates by comparing floats.
+  mCandidateOrder.clear();
+  for (std::size_t i = 0; i < mCandidates.size(); ++i) {
+    const float low = mCandidates[i].Min[axis] == 0.0f ? 0.0f : mCandidates[i].Min[axis];
+    std::uint32_t bits;
+    std::memcpy(&bits, &low, sizeof bits);
+    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    mCandidateOrder.emplace_back(static_cast<std::uint64_t>(bits) << 32 | mCandidates[i].Slot,
+                                 static_cast<std::uint32_t>(i));
+  }
+  std::sort(mCandidateOrder.begin(), mCandidateOrder.end());
+  mSortedCandidates.clear();
+  for (const auto& [key, i] : mCandidateOrder) mSortedCandidates.push_back(mCandidates[i]);
+  mCandidates.swap(mSortedCandidates);
+}
+
 void PhysicsWorld::RetestAlone(std::uint32_t s) {
   const SlotInfo& a = mSlots[s];
   const std::uint32_t mask = mLayerMasks[static_cast<std::size_t>(a.Layer)];
@@ -1230,10 +1253,7 @@ void PhysicsWorld::RetestGroup(std::size_t begin, std::size_t end) {
   const int axis = extent.z >= extent.x && extent.z >= extent.y ? 2 : (extent.x >= extent.y ? 0 : 1);
   float reach = 0.0f;
   for (const detail::TriggerCandidate& c : mCandidates) reach = std::max(reach, c.Max[axis] - c.Min[axis]);
-  std::sort(mCandidates.begin(), mCandidates.end(),
-            [axis](const detail::TriggerCandidate& x, const detail::TriggerCandidate& y) {
-              return x.Min[axis] != y.Min[axis] ? x.Min[axis] < y.Min[axis] : x.Slot < y.Slot;
-            });
+  SortCandidates(axis);
   for (std::size_t k = begin; k < end; ++k) {
     const std::uint32_t s = mDirtyOrder[k];
     const SlotInfo& a = mSlots[s];
@@ -1339,10 +1359,7 @@ void PhysicsWorld::RetestCluster(std::size_t begin, std::size_t end) {
     candidateLayers |= 1u << b.Layer;
   }
   if (candidateLayers == 0) return;
-  std::sort(mCandidates.begin(), mCandidates.end(),
-            [axis](const detail::TriggerCandidate& x, const detail::TriggerCandidate& y) {
-              return x.Min[axis] != y.Min[axis] ? x.Min[axis] < y.Min[axis] : x.Slot < y.Slot;
-            });
+  SortCandidates(axis);
   const auto test = [this](std::uint32_t s, const SlotInfo& a, std::uint32_t own, const detail::TriggerCandidate& c) {
     if (c.Slot == s || !(own & c.LayerBit)) return;
     if (c.Min.x > a.BoundsMax.x || c.Max.x < a.BoundsMin.x || c.Min.y > a.BoundsMax.y || c.Max.y < a.BoundsMin.y ||

@@ -249,6 +249,8 @@ class PhysicsWorld : public SceneSystem {
   // triggers) are scanned by every member instead of stretching everyone's reach.
   static constexpr float CLUSTER_WIDE = 4.0f;
   void TestPair(std::uint32_t s, std::uint32_t o);
+  // Sorts mCandidates along the axis by their low bounds, ties by slot.
+  void SortCandidates(int axis);
   void DeliverEvents();
   void DeliverSide(std::uint64_t receiver, std::uint64_t other);
 
@@ -287,6 +289,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<std::uint32_t> mDirtyOrder;
   std::vector<detail::TriggerCandidate> mCandidates;
   std::vector<detail::TriggerCandidate> mWideCandidates;
+  std::vector<detail::TriggerCandidate> mSortedCandidates;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> mCandidateOrder;  // (sort key, index in mCandidates)
   std::vector<std::uint32_t> mSingles;  // this step's changed volumes that are retested on their own
   std::vector<std::pair<std::uint64_t, std::uint32_t>> mSingleCells;  // (square of ground, slot)
   std::vector<btBroadphaseProxy*> mLeaves;
