@@ -143,7 +143,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
       const btVector3 c = mLeafNodes[i]->volume.Center();
       mEntries.push_back({{c.x(), c.y(), c.z()}, static_cast<std::uint32_t>(i)});
     }
-    tree.m_root = Build(0, mEntries.size(), nullptr);
+    tree.m_root = Child(0, mEntries.size(), nullptr);
   }
 
   // A binary tree over n leaves has n - 1 inner nodes: exactly the ones collected.
@@ -152,27 +152,43 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   // each leaf to its box, with the same comparisons in the same order, so the
   // tree is the same.
   btDbvtNode* Build(std::size_t begin, std::size_t end, btDbvtNode* parent) {
-    if (end - begin == 1) {
-      btDbvtNode* leaf = mLeafNodes[mEntries[begin].Leaf];
-      leaf->parent = parent;
-      return leaf;
-    }
     float lo[4] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT, 0.0f};
     float hi[4] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT, 0.0f};
     CentreBounds(begin, end, lo, hi);
     const int axis = btVector3(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]).maxAxis();
     const std::size_t mid = begin + (end - begin) / 2;
-    std::nth_element(mEntries.begin() + static_cast<std::ptrdiff_t>(begin),
-                     mEntries.begin() + static_cast<std::ptrdiff_t>(mid),
-                     mEntries.begin() + static_cast<std::ptrdiff_t>(end),
-                     [axis](const RebuildEntry& a, const RebuildEntry& b) { return a.Center[axis] < b.Center[axis]; });
+    if (end - begin <= 3) {
+      // What std::nth_element does with three or fewer: an insertion sort.
+      for (std::size_t i = begin + 1; i < end; ++i)
+        for (std::size_t j = i; j > begin && mEntries[j].Center[axis] < mEntries[j - 1].Center[axis]; --j)
+          std::swap(mEntries[j], mEntries[j - 1]);
+    } else {
+      switch (axis) {
+        case 0: Split<0>(begin, mid, end); break;
+        case 1: Split<1>(begin, mid, end); break;
+        default: Split<2>(begin, mid, end); break;
+      }
+    }
     btDbvtNode* node = mInner.back();
     mInner.pop_back();
     node->parent = parent;
-    node->childs[0] = Build(begin, mid, node);
-    node->childs[1] = Build(mid, end, node);
+    node->childs[0] = Child(begin, mid, node);
+    node->childs[1] = Child(mid, end, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
     return node;
+  }
+  btDbvtNode* Child(std::size_t begin, std::size_t end, btDbvtNode* parent) {
+    if (end - begin > 1) return Build(begin, end, parent);
+    btDbvtNode* leaf = mLeafNodes[mEntries[begin].Leaf];
+    leaf->parent = parent;
+    return leaf;
+  }
+  template <int Axis>
+  void Split(std::size_t begin, std::size_t mid, std::size_t end) {
+    std::nth_element(mEntries.begin() + static_cast<std::ptrdiff_t>(begin),
+                     mEntries.begin() + static_cast<std::ptrdiff_t>(mid),
+                     mEntries.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const RebuildEntry& a, const RebuildEntry& b) { return a.Center[Axis] < b.Center[Axis]; });
   }
 
   struct RebuildEntry {
