@@ -104,7 +104,9 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
   // Longest frame from the first one to the menu (the loading screen builds the game scene).
   r["startup_frame_max_ms"] = session.StartupFrameMaxMs();
   // The frames of the levels played (wall clock, the autopilot's own work not
-  // included), and the longest frame that reloaded the scene between levels.
+  // included): each run's first frame apart, then the others; and the longest
+  // frame that reloaded the scene between levels.
+  r["run_first_frame_max_ms"] = session.FirstRunFrameMaxMs();
   r["level_frames"] = session.LevelFrames();
   r["level_frame_max_ms"] = session.LevelFrameMaxMs();
   r["level_frame_p99_ms"] = session.LevelFrameP99Ms();

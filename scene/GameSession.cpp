@@ -68,6 +68,7 @@ void GameSession::OnSceneActivated(engine::Scene& scene) {
     mCollectingReward = false;
     mPlayingLevel = mGame->PlayerManager ? mGame->PlayerManager->GetLevelNumber() : 0;
     mInLevel = true;
+    mRunFrames = 0;
   });
   mGameSubs += mGame->OnLevelFailed.Subscribe([this] { mInLevel = false; });
   // The visit's milestone is the active one when it starts; by its end the
@@ -180,6 +181,8 @@ void GameSession::Frame(float dt) {
     mReachedMenu = gameFrame;
   } else if (switched) {
     mSwitchFrameMaxMs = std::max(mSwitchFrameMaxMs, ms);
+  } else if (levelFrame && mRunFrames++ == 0) {
+    mFirstRunFrameMaxMs = std::max(mFirstRunFrameMaxMs, ms);
   } else if (levelFrame) {
     ++mLevelFrames;
     mLevelFrameMaxMs = std::max(mLevelFrameMaxMs, ms);

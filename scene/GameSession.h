@@ -78,10 +78,16 @@ class GameSession {
   // Frames played in a level (from the start of a run to its completion or
   // failure, wall-clock): how many, the longest, and the 99th percentile, to a
   // hundredth of a millisecond (longer frames than the histogram holds count
-  // in its last bucket). Zero before the first level.
+  // in its last bucket). A run's first frame, which takes the menu down and
+  // starts the run, is apart: the longest of those. Zero before the first level.
   std::int64_t LevelFrames() const { return mLevelFrames; }
+  // Whether a level is being played (the next frame counts as a level frame).
+  bool InLevel() const { return mInLevel; }
+  // Whether the next frame is the first one of a run.
+  bool FirstFrameOfRun() const { return mInLevel && mRunFrames == 0; }
   double LevelFrameMaxMs() const { return mLevelFrameMaxMs; }
   double LevelFrameP99Ms() const;
+  double FirstRunFrameMaxMs() const { return mFirstRunFrameMaxMs; }
   // The longest frame that switched scenes after the menu (a level's reload).
   double SwitchFrameMaxMs() const { return mSwitchFrameMaxMs; }
   bool ReachedMenu() const { return mReachedMenu; }
@@ -112,7 +118,9 @@ class GameSession {
   bool mReachedMenu = false;
   bool mInLevel = false;
   std::int64_t mLevelFrames = 0;
+  std::int64_t mRunFrames = 0;  // frames of the current run so far
   double mLevelFrameMaxMs = 0.0;
+  double mFirstRunFrameMaxMs = 0.0;
   double mSwitchFrameMaxMs = 0.0;
   // Level frames by length in 0.01 ms steps up to 20 ms; made once, so
   // counting a frame allocates nothing.
