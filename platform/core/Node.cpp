@@ -140,7 +140,11 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
 void Node::RemoveChild(Node* child) { std::erase(mChildren, child); }
 
 std::size_t Node::SiblingIndex() const {
-  const auto& list = mParent ? mParent->mChildren : mScene->Roots();
+  if (!mParent) {
+    const RootList roots = mScene->Roots();
+    return static_cast<std::size_t>(std::distance(roots.begin(), std::find(roots.begin(), roots.end(), this)));
+  }
+  const auto& list = mParent->mChildren;
   auto it = std::find(list.begin(), list.end(), this);
   return static_cast<std::size_t>(it - list.begin());
 }

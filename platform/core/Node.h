@@ -3,6 +3,7 @@
 // components it carries. The Scene owns every node; pointers between nodes and
 // components are non-owning and stay valid until the node is destroyed (deferred
 // to the end of the frame). Pooled objects are never destroyed.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -164,6 +165,7 @@ class Node {
 
  private:
   friend class Scene;
+  friend class PhysicsWorld;
   void AttachComponent(std::unique_ptr<Component> c);
   void MarkWorldDirty();
   void NotifyWatchers();
@@ -177,6 +179,11 @@ class Node {
   bool mActiveSelf = true;
   bool mActiveInHierarchy = true;
   bool mDestroyed = false;
+  // Rigid bodies on this node registered with the scene's physics: the physics
+  // looks for a collider's body only on nodes that have one.
+  std::uint16_t mPhysicsBodies = 0;
+  static constexpr std::uint32_t NOT_A_ROOT = 0xffffffffu;
+  std::uint32_t mRootSlot = NOT_A_ROOT;  // its place in the scene's root list, while it is a root
   Node* mParent = nullptr;
   std::vector<Node*> mChildren;
   std::vector<std::unique_ptr<Component>> mComponents;

@@ -110,7 +110,7 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
     parent->mChildren.push_back(raw);
     raw->mActiveInHierarchy = parent->mActiveInHierarchy;
   } else {
-    mRoots.push_back(raw);
+    RegisterRoot(raw);
   }
   return raw;
 }
@@ -205,7 +205,7 @@ void Scene::Compact() {
 Node* Scene::Find(std::string_view path) const {
   const auto slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
-  for (Node* r : mRoots) {
+  for (Node* r : Roots()) {
     if (r->Name() != rootName) continue;
     if (slash == std::string_view::npos) return r;
     if (Node* n = r->Find(path.substr(slash + 1))) return n;
@@ -213,12 +213,37 @@ Node* Scene::Find(std::string_view path) const {
   return nullptr;
 }
 
-void Scene::RegisterRoot(Node* n) { mRoots.push_back(n); }
+void Scene::RegisterRoot(Node* n) {
+  // The holes are closed up before the list would grow: a pooled object going
+  // back to rest as a root after another was taken allocates nothing.
+  if (mRootHoles > 0 && mRoots.size() == mRoots.capacity()) CloseRootHoles();
+  n->mRootSlot = static_cast<std::uint32_t>(mRoots.size());
+  mRoots.push_back(n);
+}
+
+void Scene::CloseRootHoles() {
+  std::size_t j = 0;
+  for (Node* r : mRoots)
+    if (r) {
+      r->mRootSlot = static_cast<std::uint32_t>(j);
+      mRoots[j++] = r;
+    }
+  mRoots.resize(j);
+  mRootHoles = 0;
+}
+
 void Scene::UnregisterRoot(Node* n) {
-  // A root appears once. Pooled objects go back to the root list when they rest
-  // and are taken again last in, first out, so the one asked for is near the end.
-  auto it = std::find(mRoots.rbegin(), mRoots.rend(), n);
-  if (it != mRoots.rend()) mRoots.erase(std::next(it).base());
+  const std::uint32_t slot = n->mRootSlot;
+  if (slot >= mRoots.size() || mRoots[slot] != n) return;
+  n->mRootSlot = Node::NOT_A_ROOT;
+  mRoots[slot] = nullptr;
+  ++mRootHoles;
+  while (!mRoots.empty() && !mRoots.back()) {  // holes at the end go at once
+    mRoots.pop_back();
+    --mRootHoles;
+  }
+  // Closed up, keeping the order, once holes are half the list.
+  if (mRootHoles >= MIN_ROOT_HOLES_TO_COMPACT && mRootHoles * 2 >= mRoots.size()) CloseRootHoles();
 }
 
 void Scene::RegisterComponent(Component* c) {

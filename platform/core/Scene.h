@@ -3,7 +3,9 @@
 //   pointer events -> fixed updates -> physics step and trigger callbacks ->
 //   Update (creation order) -> routines -> tweens -> LateUpdate -> end of frame
 //   (deferred destruction). Drawing happens outside, by reading the scene.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +34,49 @@ class SceneSystem {
   virtual void PrepareFirstFrame() {}
 };
 
+// The scene's roots in the order they became roots. Leaving the list leaves a
+// hole (a pooled object taken from the middle of two thousand resting roots
+// would otherwise move the rest of the list); iterating skips the holes.
+class RootList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Node*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Node* const*;
+    using reference = Node* const&;
+    Iterator() = default;
+    Iterator(Node* const* at, Node* const* end) : mAt(at), mEnd(end) { Skip(); }
+    reference operator*() const { return *mAt; }
+    Iterator& operator++() {
+      ++mAt;
+      Skip();
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator was = *this;
+      ++*this;
+      return was;
+    }
+    bool operator==(const Iterator& o) const { return mAt == o.mAt; }
+    bool operator!=(const Iterator& o) const { return mAt != o.mAt; }
+
+   private:
+    void Skip() {
+      while (mAt != mEnd && !*mAt) ++mAt;
+    }
+    Node* const* mAt = nullptr;
+    Node* const* mEnd = nullptr;
+  };
+  explicit RootList(const std::vector<Node*>& slots) : mSlots(slots) {}
+  Iterator begin() const { return Iterator(mSlots.data(), mSlots.data() + mSlots.size()); }
+  Iterator end() const { return Iterator(mSlots.data() + mSlots.size(), mSlots.data() + mSlots.size()); }
+
+ private:
+  const std::vector<Node*>& mSlots;
+};
+
 class Scene {
  public:
   explicit Scene(std::string name = "Scene");
@@ -45,7 +90,7 @@ class Scene {
   Node* Instantiate(const Template& tpl, Node* parent = nullptr);
   // Destruction is deferred to the end of the frame (or an explicit Flush).
   void Destroy(Node* node);
-  const std::vector<Node*>& Roots() const { return mRoots; }
+  RootList Roots() const { return RootList(mRoots); }
   // Nodes handed to Destroy this frame and not gone yet.
   bool HasPendingDestroy() const { return !mPendingDestroy.empty(); }
   Node* Find(std::string_view path) const;  // "Root/Child"
@@ -100,6 +145,7 @@ class Scene {
   friend class Component;
   void RegisterRoot(Node* n);
   void UnregisterRoot(Node* n);
+  void CloseRootHoles();
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);
   void DestroyNow(Node* n);
@@ -120,7 +166,8 @@ class Scene {
 
   std::string mName;
   std::vector<std::unique_ptr<Node>> mOwned;  // roots own their subtrees through this list
-  std::vector<Node*> mRoots;
+  std::vector<Node*> mRoots;  // with holes (nullptr) where roots left, closed up now and then
+  std::size_t mRootHoles = 0;
   std::vector<Component*> mComponents;
   // One bit per slot of mComponents: set while that component is active and
   // enabled. The frame loops visit set bits only, so the pools' inactive
@@ -131,6 +178,7 @@ class Scene {
   std::size_t mNodeCount = 0;
   std::size_t mHoles = 0;  // destroyed components' empty slots in mComponents
   static constexpr std::size_t MIN_HOLES_TO_COMPACT = 256;
+  static constexpr std::size_t MIN_ROOT_HOLES_TO_COMPACT = 64;
   Node* mMainCamera = nullptr;
   Time mTime;
   RoutineScheduler mRoutines;

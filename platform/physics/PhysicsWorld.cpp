@@ -346,7 +346,7 @@ void PhysicsWorld::SetProxyLayer(std::uint32_t s, int layer) {
   proxy->m_collisionFilterGroup = static_cast<int>(1u << (layer & 31));
   // A cast region keeps the leaves of its layers only: one that comes onto them joins it.
   detail::LeafBoxCache& region = mBroadphase->Region();
-  if (region.Valid()) region.Add(*mBroadphase, static_cast<btDbvtProxy*>(proxy)->leaf);
+  if (region.Valid()) region.Add(static_cast<btDbvtProxy*>(proxy)->leaf);
   mBroadphase->Clusters().Note(proxy);
 }
 
@@ -774,10 +774,12 @@ bool PhysicsWorld::TriggerPairEligible(std::uint32_t a, std::uint32_t b) const {
 // rigid bodies
 
 std::uint32_t PhysicsWorld::FindBodyFor(const Node* node) const {
-  for (const Node* n = node; n; n = n->Parent())
+  for (const Node* n = node; n; n = n->Parent()) {
+    if (n->mPhysicsBodies == 0) continue;  // no registered body here: its components need no cast each
     for (const auto& comp : n->Components())
       if (const auto* rb = dynamic_cast<const RigidBody*>(comp.get()))
         if (rb->mRecord != RigidBody::NO_RECORD && rb->mWorld == this) return rb->mRecord;
+  }
   return NONE;
 }
 
@@ -818,6 +820,7 @@ void PhysicsWorld::RegisterBody(RigidBody& rb) {
   mBodyList.push_back(r);
   rb.mRecord = r;
   rb.mWorld = this;
+  ++node->mPhysicsBodies;
 
   // Colliders already in the world below this node now move with it.
   mColliderScratch.clear();
@@ -841,6 +844,7 @@ void PhysicsWorld::UnregisterBody(RigidBody& rb) {
   rec.Registered = false;
   rb.mRecord = RigidBody::NO_RECORD;
   rb.mWorld = nullptr;
+  --rec.OwnerNode->mPhysicsBodies;
   const std::uint32_t i = rec.ListIndex;
   mBodyList[i] = mBodyList.back();
   mBodies[mBodyList[i]]->ListIndex = i;
@@ -1498,6 +1502,12 @@ void PhysicsWorld::Cast(detail::RayCaster& caster, const btVector3& from, const 
   if (region.Covers(lo, hi, layerMask)) {
     ++mCastsInRegion;
     region.Ensure(*mBroadphase);
+    // Changed leaves this cast could meet are put back in the region first.
+    if (from.x() == to.x() && from.z() == to.z())
+      region.Settle(*mBroadphase, from.x(), from.z());
+    else
+      region.SettleAll(*mBroadphase);
+    region.Ensure(*mBroadphase);  // a leaf that found no room between two others starts the region over
     caster.CastLeaves(region, CAST_REGION_MARGIN);
   } else {
     caster.Cast(*mBroadphase, mNodeStack);

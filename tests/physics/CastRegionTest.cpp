@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/RayCaster.h"
 
 using namespace engine;
 
@@ -163,4 +164,55 @@ TEST(CastRegionTest, AVolumeSwitchedBackOnWhereItWasIsSeenByTheRegion) {
   EXPECT_EQ(w.W.CastsInRegion(), 2u);
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].first, note->Name());
+}
+
+// A look-down's test of a volume's bounds takes a shortcut of Bullet's general
+// ray and box test; it must answer as that test does, to the last bit: on
+// faces and edges, from inside, along a face, for flat and inverted boxes.
+TEST(CastRegionTest, ALookDownTestsABoxAsBulletsRayTestDoes) {
+  struct Case {
+    btVector3 From, To, Min, Max;
+    btScalar Param;
+  };
+  std::vector<Case> cases = {
+      {{0, 5, 0}, {0, -5, 0}, {-1, -1, -1}, {1, 1, 1}, 1},      // straight through
+      {{1, 5, 0}, {1, -5, 0}, {-1, -1, -1}, {1, 1, 1}, 1},      // down a face
+      {{1, 5, 1}, {1, -5, 1}, {-1, -1, -1}, {1, 1, 1}, 1},      // down an edge
+      {{1.0001f, 5, 0}, {1.0001f, -5, 0}, {-1, -1, -1}, {1, 1, 1}, 1},
+      {{0, 0.5f, 0}, {0, -5, 0}, {-1, -1, -1}, {1, 1, 1}, 1},   // from inside
+      {{0, 1, 0}, {0, -5, 0}, {-1, -1, -1}, {1, 1, 1}, 1},      // from the top face
+      {{0, 5, 0}, {0, 1, 0}, {-1, -1, -1}, {1, 1, 1}, 1},       // ends on the top face
+      {{0, 5, 0}, {0, 2, 0}, {-1, -1, -1}, {1, 1, 1}, 1},       // ends above
+      {{0, 5, 0}, {0, -5, 0}, {-1, 0, -1}, {1, 0, 1}, 1},       // flat
+      {{0, 5, 0}, {0, -5, 0}, {-1, -1, -1}, {1, 1, 1}, 0.3f},   // a nearer hit known
+      {{0, 5, 0}, {0, -5, 0}, {-1, -1, -1}, {1, 1, 1}, 0.4f},   // exactly at the entry
+      {{0, 5, 0}, {0, -5, 0}, {1, 1, 1}, {-1, -1, -1}, 1},      // inverted box
+      {{0, -5, 0}, {0, 5, 0}, {-1, -1, -1}, {1, 1, 1}, 1},      // upwards
+      {{0, 5, 0}, {0, 5, 0}, {-1, -1, -1}, {1, 1, 1}, 1},       // no length
+  };
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> coord(-3.0f, 3.0f);
+  std::uniform_int_distribution<int> grid(-6, 6);  // on half units: rays along faces and edges
+  for (int i = 0; i < 4000; ++i) {
+    const bool snapped = i % 2 == 0;
+    const auto pick = [&] { return snapped ? grid(rng) * 0.5f : coord(rng); };
+    btVector3 a(pick(), pick(), pick()), b(pick(), pick(), pick());
+    if (i % 10 != 0) {  // one in ten stays inside out
+      const btVector3 low = a;
+      a.setMin(b);
+      b.setMax(low);
+    }
+    const btScalar x = pick(), z = pick();
+    cases.push_back({{x, pick() + 4.0f, z}, {x, pick() - 4.0f, z}, a, b, i % 3 == 0 ? btScalar(0.5f) : btScalar(1)});
+  }
+  int hits = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    btScalar param = c.Param;
+    btVector3 normal;
+    const bool bullet = btRayAabb(c.From, c.To, c.Min, c.Max, param, normal);
+    EXPECT_EQ(detail::VerticalRayHitsAabb(c.From, c.To, c.Min, c.Max, c.Param), bullet) << "case " << i;
+    hits += bullet;
+  }
+  EXPECT_GT(hits, 300);  // the random cases hit as well as miss
 }

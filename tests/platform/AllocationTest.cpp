@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "platform/core/CountTable.h"
 #include "platform/core/Scene.h"
@@ -96,4 +98,56 @@ TEST(Allocation, CountTableCountsNewNamesInOrderWithoutAllocating) {
   EXPECT_EQ(gAllocations.load() - cleared, 0);
   EXPECT_EQ(table.Get("key_collected"), 1u);
   EXPECT_EQ(table.Get("level_start"), 0u);
+}
+
+// A pool's resting objects are roots; taking one from the middle leaves a hole
+// in the root list and putting it back adds it at the end. The list keeps the
+// order roots came in (Find and the component searches go by it), and objects
+// coming and going for a whole level allocate nothing, even when the list is
+// as long as its room.
+TEST(Allocation, RootsComingAndGoingKeepTheirOrderWithoutAllocating) {
+  Scene s;
+  Node* holder = s.CreateNode("holder");
+  std::vector<Node*> pooled;
+  for (int i = 0; i < 511; ++i) pooled.push_back(s.CreateNode("r" + std::to_string(i)));  // 512 roots: a full list
+  // Warm-up: every one out and back, so the holder's child list has its room.
+  for (Node* n : pooled) n->SetParent(holder, false);
+  for (Node* n : pooled) n->SetParent(nullptr, false);
+  std::vector<Node*> expected(1, holder);
+  expected.insert(expected.end(), pooled.begin(), pooled.end());
+  const auto roots = [&s] { return std::vector<Node*>(s.Roots().begin(), s.Roots().end()); };
+  ASSERT_EQ(roots(), expected);
+
+  // Taken in a scattered order, given back in another: both halves of a pool's round trip.
+  std::vector<Node*> out;
+  out.reserve(pooled.size());
+  long before = gAllocations.load();
+  for (int round = 0; round < 40; ++round) {
+    for (int k = 0; k < 24; ++k) {
+      Node* n = pooled[static_cast<std::size_t>((k * 37 + round * 11) % 511)];
+      if (n->Parent()) continue;
+      n->SetParent(holder, false);
+      out.push_back(n);
+      std::erase(expected, n);
+    }
+    for (std::size_t k = 0; k < out.size(); k += 2) {  // every other one back, the rest stay out this round
+      out[k]->SetParent(nullptr, false);
+      expected.push_back(out[k]);
+    }
+    std::erase_if(out, [](Node* n) { return n->Parent() == nullptr; });
+    if (round % 10 == 9) {
+      const long checking = gAllocations.load();  // the checks' own copies do not count
+      ASSERT_EQ(roots(), expected) << "round " << round;
+      for (std::size_t i = 0; i < expected.size(); i += 37) EXPECT_EQ(expected[i]->SiblingIndex(), i);
+      EXPECT_EQ(s.Find(expected.back()->Name()), expected.back());
+      before += gAllocations.load() - checking;
+    }
+  }
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(roots(), expected);
+  // A destroyed root leaves the list too.
+  s.Destroy(expected[1]);
+  s.FlushDestroyed();
+  expected.erase(expected.begin() + 1);
+  EXPECT_EQ(roots(), expected);
 }

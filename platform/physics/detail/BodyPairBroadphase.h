@@ -56,7 +56,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
                                  int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override {
     btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr,
                                                              collisionFilterGroup, collisionFilterMask, dispatcher);
-    if (mRegion.Valid()) mRegion.Add(*this, static_cast<btDbvtProxy*>(proxy)->leaf);
+    if (mRegion.Valid()) mRegion.Add(static_cast<btDbvtProxy*>(proxy)->leaf);
     mClusters.Note(proxy);
     return proxy;
   }
@@ -80,7 +80,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     // A box that still fits the leaf's padded box leaves the tree as it was.
     if (proxy->leaf == before && !NotEqual(was, before->volume)) return;
     mRegion.Remove(before);
-    mRegion.Add(*this, proxy->leaf);
+    mRegion.Add(proxy->leaf);
   }
 
   // The region cache for a batch of casts.

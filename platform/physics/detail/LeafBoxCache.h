@@ -27,6 +27,16 @@
 // into cells, and each cell lists, in walk order, the leaves whose boxes reach
 // into it. A leaf keeps a rank (its place in walk order, fractional for leaves
 // put back between two others) to keep the cells in order.
+//
+// Putting a leaf back is the dear part (finding its place in walk order reads
+// the paths of several leaves), and most leaves changed during a stamp are its
+// own printed banknotes, which lie under the slot that printed them and no
+// other slot's ray. So a changed leaf is taken out at once but put back only
+// when a cast could meet it: a vertical ray first puts back the waiting leaves
+// whose boxes reach its line, any other cast all of them. The listed leaves are
+// always in walk order (a leaf that moved in the tree is never listed at its
+// old place), so a leaf put back late finds the place a prompt one would: the
+// same leaves, in the same order, for every cast.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
@@ -52,6 +62,7 @@ class LeafBoxCache {
     mHits.reserve(512);
     mPath.reserve(128);
     mOtherPath.reserve(128);
+    mWaiting.reserve(256);
   }
 
   // Starts caching the leaves in [min, max] grown by margin (so a leaf that a
@@ -69,11 +80,15 @@ class LeafBoxCache {
     mActive = false;
     mValid = false;
     mLeaves.clear();
+    mWaiting.clear();
   }
 
   bool Active() const { return mActive; }
   bool Valid() const { return mValid; }
-  void Invalidate() { mValid = false; }
+  void Invalidate() {
+    mValid = false;
+    mWaiting.clear();
+  }
 
   // Whether a segment's box lies inside the box given to Begin, cast on the region's layers only.
   bool Covers(const btVector3& min, const btVector3& max, std::uint32_t layerMask) const {
@@ -90,6 +105,8 @@ class LeafBoxCache {
   // --- kept up to date by the broadphase ---
   void Remove(const btDbvtNode* leaf) {
     if (!mValid || !leaf) return;
+    // Nothing may wait for a leaf node that is freed and reused.
+    if (auto w = std::find(mWaiting.begin(), mWaiting.end(), leaf); w != mWaiting.end()) mWaiting.erase(w);
     auto it = std::find(mLeaves.begin(), mLeaves.end(), leaf);
     if (it == mLeaves.end()) return;
     const std::size_t i = static_cast<std::size_t>(it - mLeaves.begin());
@@ -107,9 +124,41 @@ class LeafBoxCache {
     mRank.erase(mRank.begin() + static_cast<std::ptrdiff_t>(i));
     for (std::vector<float>& b : mBounds) b.erase(b.begin() + static_cast<std::ptrdiff_t>(i));
   }
-  // A leaf put into the tree, moved, or given a layer (one already listed stays as it is).
-  void Add(const btDbvtBroadphase& broadphase, const btDbvtNode* leaf) {
+  // A leaf put into the tree, moved, or given a layer (one already listed stays
+  // as it is). It waits until a cast could meet it (see Settle).
+  void Add(const btDbvtNode* leaf) {
     if (!mValid || !leaf || !OnLayers(leaf) || !Intersect(leaf->volume, mBox)) return;
+    if (std::find(mWaiting.begin(), mWaiting.end(), leaf) == mWaiting.end()) mWaiting.push_back(leaf);
+  }
+
+  // Before a vertical cast through (x, z): puts back the waiting leaves whose
+  // boxes reach that line (with room for rounding). The others cannot pass the
+  // cast's own box test, listed or not.
+  void Settle(const btDbvtBroadphase& broadphase, btScalar x, btScalar z) {
+    for (std::size_t i = 0; i < mWaiting.size();) {
+      const btDbvtNode* leaf = mWaiting[i];
+      const btDbvtVolume& v = leaf->volume;
+      if (v.Mins().x() - CELL_PAD <= x && x <= v.Maxs().x() + CELL_PAD && v.Mins().z() - CELL_PAD <= z &&
+          z <= v.Maxs().z() + CELL_PAD) {
+        mWaiting.erase(mWaiting.begin() + static_cast<std::ptrdiff_t>(i));
+        Insert(broadphase, leaf);
+      } else {
+        ++i;
+      }
+    }
+  }
+  // Before any other cast: puts back every waiting leaf, in the order they came.
+  void SettleAll(const btDbvtBroadphase& broadphase) {
+    for (std::size_t i = 0; i < mWaiting.size(); ++i) Insert(broadphase, mWaiting[i]);
+    mWaiting.clear();
+  }
+  // Leaves waiting to be put back (for tests).
+  std::size_t Waiting() const { return mWaiting.size(); }
+
+ private:
+  // Lists a leaf where a walk of the tree as it is now would meet it.
+  void Insert(const btDbvtBroadphase& broadphase, const btDbvtNode* leaf) {
+    if (!mValid || !OnLayers(leaf) || !Intersect(leaf->volume, mBox)) return;
     const int set = SetOf(broadphase, leaf);
     if (set < 0) {  // not in a tree we know: start over
       mValid = false;
@@ -154,6 +203,7 @@ class LeafBoxCache {
     });
   }
 
+ public:
   // Cells list their leaves through entries of one pool, linked in walk order.
   static constexpr std::uint32_t END = 0xffffffffu;
   struct Entry {
@@ -214,6 +264,7 @@ class LeafBoxCache {
   }
 
   void Build(const btDbvtBroadphase& broadphase) {
+    mWaiting.clear();
     mLeaves.clear();
     mRank.clear();
     for (std::vector<float>& b : mBounds) b.clear();
@@ -317,6 +368,7 @@ class LeafBoxCache {
   std::vector<std::uint32_t> mHits;
   std::vector<std::uint8_t> mPath;
   std::vector<std::uint8_t> mOtherPath;
+  std::vector<const btDbvtNode*> mWaiting;  // changed leaves not put back yet, in the order they came
 };
 
 }  // namespace engine::detail

@@ -15,6 +15,36 @@
 
 namespace engine::detail {
 
+// btRayAabb's yes or no for a ray that keeps x and z (a look-down), by the same
+// operations: such a ray is off the box along x or z at both ends or at
+// neither, so those axes only ever reject, and y alone sets the entry and exit.
+inline bool VerticalRayHitsAabb(const btVector3& from, const btVector3& to, const btVector3& min,
+                                const btVector3& max, btScalar param) {
+  const btVector3 half = (max - min) * btScalar(0.5);
+  const btVector3 center = (max + min) * btScalar(0.5);
+  const btScalar sx = from.x() - center.x(), sz = from.z() - center.z();
+  if (sx < -half.x() || sx > half.x() || sz < -half.z() || sz > half.z()) return false;
+  const btScalar sy = from.y() - center.y(), ty = to.y() - center.y();
+  const bool sourceBelow = sy < -half.y(), sourceAbove = sy > half.y();
+  const bool targetBelow = ty < -half.y(), targetAbove = ty > half.y();
+  if ((sourceBelow && targetBelow) || (sourceAbove && targetAbove)) return false;
+  const btScalar r = ty - sy;
+  btScalar enter = btScalar(0.0), exit = param;
+  for (int pass = 0; pass < 2; ++pass) {  // the lower face (sign 1), then the upper (sign -1)
+    const btScalar sign = pass == 0 ? btScalar(1) : btScalar(-1.);
+    const bool sourceOut = pass == 0 ? sourceBelow : sourceAbove;
+    const bool targetOut = pass == 0 ? targetBelow : targetAbove;
+    if (sourceOut) {
+      const btScalar lambda = (-sy - half.y() * sign) / r;
+      if (enter <= lambda) enter = lambda;
+    } else if (targetOut) {
+      const btScalar lambda = (-sy - half.y() * sign) / r;
+      btSetMin(exit, lambda);
+    }
+  }
+  return enter <= exit;
+}
+
 class RayCaster : public btBroadphaseRayCallback {
  public:
   // layerMask skips other layers' proxies by their layer bit before anything else.
@@ -32,6 +62,7 @@ class RayCaster : public btBroadphaseRayCallback {
     mFromTransform.setOrigin(from);
     mToTransform.setIdentity();
     mToTransform.setOrigin(to);
+    mVertical = from.x() == to.x() && from.z() == to.z();
   }
 
   // Walks both trees of the broadphase along the ray (stack: the caller's buffer,
@@ -107,8 +138,8 @@ class RayCaster : public btBroadphaseRayCallback {
     const SlotInfo& s = mSlots[static_cast<std::size_t>(object->getUserIndex2())];
     btScalar bound = mResult.m_closestHitFraction;
     btVector3 unused;
-    if (!btRayAabb(mFrom, mTo, btVector3(s.BoundsMin.x, s.BoundsMin.y, s.BoundsMin.z),
-                   btVector3(s.BoundsMax.x, s.BoundsMax.y, s.BoundsMax.z), bound, unused))
+    const btVector3 lo(s.BoundsMin.x, s.BoundsMin.y, s.BoundsMin.z), hi(s.BoundsMax.x, s.BoundsMax.y, s.BoundsMax.z);
+    if (mVertical ? !VerticalRayHitsAabb(mFrom, mTo, lo, hi, bound) : !btRayAabb(mFrom, mTo, lo, hi, bound, unused))
       return true;
     const btCollisionShape* shape = object->getCollisionShape();
     const btTransform& t = object->getWorldTransform();
@@ -131,6 +162,7 @@ class RayCaster : public btBroadphaseRayCallback {
   }
 
  private:
+  bool mVertical = false;
   const std::vector<SlotInfo>& mSlots;
   btVector3 mFrom;
   btVector3 mTo;
