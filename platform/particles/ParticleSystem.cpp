@@ -335,9 +335,14 @@ void ParticleSystem::AdvanceEmission(float dt) {
     const float to = std::min(from + remaining, cycle);
     if (to <= from) break;
     remaining -= to - from;
-    mRateAccumulator += rate * (to - from);
-    double whole = std::floor(mRateAccumulator);
-    mRateAccumulator -= static_cast<float>(whole);
+    // The accumulator keeps what is left below one particle, so without a rate
+    // (a one-shot effect's bursts) it has nothing whole to give.
+    double whole = 0.0;
+    if (rate > 0.0f) {
+      mRateAccumulator += rate * (to - from);
+      whole = std::floor(mRateAccumulator);
+      mRateAccumulator -= static_cast<float>(whole);
+    }
     for (const ParticleBurst& b : Bursts)
       if (b.Time >= from && b.Time < to && b.Count > 0) whole += b.Count;
     const double room = static_cast<double>(MaxParticles) - static_cast<double>(mParticles.size());
