@@ -5,6 +5,7 @@
 //   BM_GameSteadyStateFrame                frames of a running level: time, heap allocations per frame
 //   BM_GameWorstCaseFrame                  the largest machine stamping over 2 000 banknotes in a level
 //   BM_GameFsyncsPerLevel                  disk syncs of the save store per level played, on a real file
+//   BM_GamePlayedLevelFrames               every frame of ten levels played by the autopilot: the worst ones
 // Counters also give the resident memory at the end (rss_mb, peak_rss_mb).
 #include <benchmark/benchmark.h>
 
@@ -453,5 +454,77 @@ void BM_GameFsyncsPerLevel(benchmark::State& state) {
   state.counters["fsyncs_closing"] = static_cast<double>(closeSyncs) / runs;
 }
 BENCHMARK(BM_GameFsyncsPerLevel)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The frames of ten levels as the autopilot plays them from a fresh save (the
+// game's own frames, not the autopilot's work between them), in thread CPU
+// time: the worst, the 99th percentile and the median, and where the worst
+// fell; each run's first frame (the menu going away) is given on its own. The built worst case above is one stamp; this is what play meets (the
+// broadphase tree's rebuild, the level end's stamps, a milestone's shots).
+// BENCH_FRAME_LOG=1 prints the ten heaviest frames by index; under callgrind,
+// BENCH_CG_FRAMES=<i,j,...> dumps the counts of those level frames, one file
+// each (callgrind --collect-atstart=no):
+//   BENCH_CG_FRAMES=812,4410 valgrind --tool=callgrind --collect-atstart=no
+//     bench_game --benchmark_filter=PlayedLevel
+void BM_GamePlayedLevelFrames(benchmark::State& state) {
+  const char* logEnv = std::getenv("BENCH_FRAME_LOG");
+  const bool log = logEnv && *logEnv && std::strcmp(logEnv, "0") != 0;
+  const char* cgEnv = std::getenv("BENCH_CG_FRAMES");
+  const std::string dumpList = cgEnv ? "," + std::string(cgEnv) + "," : "";
+  constexpr int LEVELS = 10;
+  for (auto _ : state) {
+    Game game;
+    if (!game.Start()) {
+      state.SkipWithError("a shipped level is broken");
+      return;
+    }
+    std::vector<std::pair<double, long long>> frames;  // CPU µs (0 for a run's first), level frame index
+    frames.reserve(40000);
+    double firstFrames = 0.0;
+    while (game.Session->LevelsCompleted() < LEVELS && game.Session->SimulatedSeconds() < 3600.0) {
+      const bool inLevel = game.Session->InLevel();
+      const bool first = game.Session->FirstFrameOfRun();
+      const long long index = static_cast<long long>(frames.size());
+      const bool dump = inLevel && !dumpList.empty() &&
+                        dumpList.find("," + std::to_string(index) + ",") != std::string::npos;
+#ifdef CALLGRIND_TOGGLE_COLLECT
+      if (dump) CALLGRIND_TOGGLE_COLLECT;
+#endif
+      const double c0 = ThreadCpuMicroseconds();
+      game.Session->Frame(FRAME);
+      const double cpu = ThreadCpuMicroseconds() - c0;
+#ifdef CALLGRIND_TOGGLE_COLLECT
+      if (dump) {
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(("level frame " + std::to_string(index)).c_str());
+      }
+#endif
+      (void)dump;
+      if (first) firstFrames = std::max(firstFrames, cpu);
+      if (inLevel) frames.push_back({first ? 0.0 : cpu, index});
+      game.Audio.Advance(FRAME);
+      game.Pilot.Step(*game.Session);
+    }
+    if (game.Session->LevelsCompleted() < LEVELS || frames.empty()) {
+      state.SkipWithError("the autopilot did not finish ten levels");
+      return;
+    }
+    state.PauseTiming();
+    std::vector<std::pair<double, long long>> sorted = frames;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    state.counters["level_frames"] = static_cast<double>(frames.size());
+    state.counters["worst_level_frame_cpu_us"] = sorted.front().first;
+    state.counters["worst_level_frame_index"] = static_cast<double>(sorted.front().second);
+    state.counters["level_frame_p99_cpu_us"] = sorted[sorted.size() / 100].first;
+    state.counters["level_frame_median_cpu_us"] = sorted[sorted.size() / 2].first;
+    state.counters["run_first_frame_cpu_us"] = firstFrames;
+    if (log)
+      for (std::size_t i = 0; i < std::min<std::size_t>(10, sorted.size()); ++i)
+        std::fprintf(stderr, "heavy level frame %lld cpu_us %.1f\n", sorted[i].second, sorted[i].first);
+    MemoryCounters(state);
+    game.Session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GamePlayedLevelFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

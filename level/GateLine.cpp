@@ -6,6 +6,15 @@
 
 void GateLine::PunchScale(int i) {
   if (!Mesh) return;
+  // The slots of one stamp each send a ripple over the same stripes: a pulse
+  // made by this stamp and not yet played only takes the newer delay, which
+  // is what a new pulse from rest would be (a stamp over a level-end gate
+  // would otherwise make and kill a few hundred of them).
+  if (mPunch.IsFresh()) {
+    Mesh->SetLocalScale(1.0f);
+    mPunch.SetDelay(static_cast<float>(i) * PUNCH_DELAY);
+    return;
+  }
   // A new ripple restarts the pulse from rest, so quick stamps never leave a stripe swollen.
   StopPunch();
   mPunch = engine::TweenManager::Of(Mesh)

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/LAYERS.h"
+#include "machine/FindInParents.h"
 #include "machine/MoneyObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -32,7 +33,7 @@ float Collector::LastLegDuration(float fourthZ, float collectorZ) {
 void Collector::OnTriggerEnter(engine::Collider& other) {
   engine::Node* node = other.GetNode();
   if (!node || node->Layer() != LAYERS::MONEY) return;
-  MoneyObject* money = node->GetComponentInParent<MoneyObject>();
+  MoneyObject* money = FindInParents<MoneyObject>(node);
   // A grey banknote stays on the track; one already taken (by this collector on
   // an earlier pass, or by an enemy pipe) is not taken twice.
   if (!money || money->IsGray || money->Collected) return;

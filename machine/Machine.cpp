@@ -510,11 +510,12 @@ void Machine::StampMoney() {
   PoolManager* pool = mGameManager ? mGameManager->PoolManager : nullptr;
   bool passableGatePaid = false;
   LookDownRegion region(*this);
+  LookDownLookups lookups;
 
   // Slots never join or leave the list during a stamp; an index walk keeps that honest.
   for (std::size_t i = 0; i < SpawnParts.size(); ++i) {
     ::SpawnParts* slot = SpawnParts[i];
-    if (!slot || !slot->CanPress()) continue;  // no platform under the slot
+    if (!slot || !slot->CanPress(&lookups)) continue;  // no platform under the slot
 
     if (levelEnd && slot->InteractedGateLine && slot->InteractedLevelEndGate) {
       slot->InteractedLevelEndGate->UpdateHealth(-StartValue);

@@ -196,7 +196,7 @@ void MoneyObject::OnTriggerEnter(engine::Collider& other) {
   engine::Node* otherNode = other.GetNode();
   if (!otherNode) return;
   if (otherNode->Layer() == LAYERS::MONEY) {
-    MoneyObject* money = otherNode->GetComponentInParent<MoneyObject>();
+    MoneyObject* money = FindInParents<MoneyObject>(otherNode);
     // The larger banknote takes the smaller one; on a tie the first event wins,
     // and the other side's event is dropped because its volume has left.
     if (money && money != this && !Collected && !money->Collected && Value >= money->Value) {

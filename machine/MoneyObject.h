@@ -23,7 +23,7 @@ class WorldText;
 
 class MoneyLabelWriter;
 
-class MoneyObject : public PoolObject {
+class MoneyObject final : public PoolObject {
  public:
   static constexpr int TIER_COUNT = 8;
   static constexpr int RED_TIER = 7;

@@ -25,7 +25,14 @@ void SpawnParts::Initialize(GameManager* gameManager) {
   mHits.reserve(16);
 }
 
-bool SpawnParts::CanPress() {
+namespace {
+template <typename T>
+T* Lookup(LookDownLookups* lookups, const engine::Node* node) {
+  return lookups ? lookups->Find<T>(node) : FindInParents<T>(node);
+}
+}  // namespace
+
+bool SpawnParts::CanPress(LookDownLookups* lookups) {
   mInteractedMoney = nullptr;
   InteractedGate = nullptr;
   InteractedLevelEndLine = nullptr;
@@ -44,19 +51,19 @@ bool SpawnParts::CanPress() {
     if (!node) continue;
     switch (node->Layer()) {
       case LAYERS::MONEY:
-        mInteractedMoney = node->GetComponentInParent<MoneyObject>();
+        mInteractedMoney = FindInParents<MoneyObject>(node);
         break;
       case LAYERS::GATE_COLLIDER:
-        InteractedGate = FindInParents<IStampableGate>(node);
+        InteractedGate = Lookup<IStampableGate>(lookups, node);
         break;
       case LAYERS::LEVEL_END_LINE:
-        InteractedLevelEndLine = FindInParents<ILevelEndLine>(node);
+        InteractedLevelEndLine = Lookup<ILevelEndLine>(lookups, node);
         break;
       case LAYERS::GATE_LINE:
-        InteractedGateLine = FindInParents<IGateLine>(node);
+        InteractedGateLine = Lookup<IGateLine>(lookups, node);
         break;
       case LAYERS::LEVEL_END_GATE_COLLIDER:
-        InteractedLevelEndGate = FindInParents<ILevelEndStampGate>(node);
+        InteractedLevelEndGate = Lookup<ILevelEndStampGate>(lookups, node);
         break;
       case LAYERS::PLATFORM:
         platform = true;

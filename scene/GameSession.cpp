@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 #include "core/GameManager.h"
@@ -56,6 +57,7 @@ bool GameSession::Start() {
 
 void GameSession::OnSceneActivated(engine::Scene& scene) {
   mGameSubs.Clear();
+  mInLevel = false;
   mGame = GameScene::Find(scene);
   if (!mGame) return;
   mGameSubs += mGame->OnStartGame.Subscribe([this] {
@@ -65,7 +67,10 @@ void GameSession::OnSceneActivated(engine::Scene& scene) {
     mVisitCoins.clear();
     mCollectingReward = false;
     mPlayingLevel = mGame->PlayerManager ? mGame->PlayerManager->GetLevelNumber() : 0;
+    mInLevel = true;
+    mRunFrames = 0;
   });
+  mGameSubs += mGame->OnLevelFailed.Subscribe([this] { mInLevel = false; });
   // The visit's milestone is the active one when it starts; by its end the
   // runner may already be on its way to the next.
   mGameSubs += mGame->OnMiniGameStarted.Subscribe([this] {
@@ -80,6 +85,7 @@ void GameSession::OnSceneActivated(engine::Scene& scene) {
     mVisitCoins.push_back(milestone->StackedCoinCount);
   });
   mGameSubs += mGame->OnLevelCompleted.Subscribe([this] {
+    mInLevel = false;
     ++mLevelsCompleted;
     LevelResult result;
     result.Level = mPlayingLevel;
@@ -152,6 +158,8 @@ void GameSession::RefreshAfterLevel() {
 void GameSession::Frame(float dt) {
   const auto frameStart = std::chrono::steady_clock::now();
   const bool gameFrame = mGame != nullptr;
+  const bool levelFrame = mInLevel;
+  bool switched = false;
   if (engine::Scene* s = mScenes.Active()) {
     s->Tick(dt);
     mSimulatedSeconds += dt;
@@ -161,16 +169,38 @@ void GameSession::Frame(float dt) {
   if (engine::Scene* s = mScenes.Active(); s && SceneReload::Take(*s)) {
     const std::string name = s->Name();  // the scene goes away while it loads again
     mScenes.LoadScene(name);
+    switched = true;
   }
   mScenes.Pump();
   // What the autopilot or the window did between frames goes with the next one.
   engine::KeyValueStore::Instance().CommitFrame();
   engine::AnalyticsSink::Instance().FlushLines();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
   if (!mReachedMenu) {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
     mStartupFrameMaxMs = std::max(mStartupFrameMaxMs, ms);
     mReachedMenu = gameFrame;
+  } else if (switched) {
+    mSwitchFrameMaxMs = std::max(mSwitchFrameMaxMs, ms);
+  } else if (levelFrame && mRunFrames++ == 0) {
+    mFirstRunFrameMaxMs = std::max(mFirstRunFrameMaxMs, ms);
+  } else if (levelFrame) {
+    ++mLevelFrames;
+    mLevelFrameMaxMs = std::max(mLevelFrameMaxMs, ms);
+    const auto bucket = static_cast<std::size_t>(ms / FRAME_BUCKET_MS);
+    ++mLevelFrameBuckets[std::min(bucket, FRAME_BUCKETS - 1)];
   }
+}
+
+double GameSession::LevelFrameP99Ms() const {
+  if (mLevelFrames == 0) return 0.0;
+  // The smallest length that 99 % of the level frames do not exceed.
+  const auto within = static_cast<std::int64_t>(std::ceil(0.99 * static_cast<double>(mLevelFrames)));
+  std::int64_t seen = 0;
+  for (std::size_t i = 0; i < FRAME_BUCKETS; ++i) {
+    seen += mLevelFrameBuckets[i];
+    if (seen >= within) return static_cast<double>(i + 1) * FRAME_BUCKET_MS;
+  }
+  return static_cast<double>(FRAME_BUCKETS) * FRAME_BUCKET_MS;
 }
 
 std::string ResolveAssetsDir(const std::string& requested, const std::string& executablePath) {

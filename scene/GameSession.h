@@ -75,6 +75,21 @@ class GameSession {
   // The longest frame (wall-clock milliseconds, scene switches included) from
   // the first frame until the game scene has shown its first frame: the menu.
   double StartupFrameMaxMs() const { return mStartupFrameMaxMs; }
+  // Frames played in a level (from the start of a run to its completion or
+  // failure, wall-clock): how many, the longest, and the 99th percentile, to a
+  // hundredth of a millisecond (longer frames than the histogram holds count
+  // in its last bucket). A run's first frame, which takes the menu down and
+  // starts the run, is apart: the longest of those. Zero before the first level.
+  std::int64_t LevelFrames() const { return mLevelFrames; }
+  // Whether a level is being played (the next frame counts as a level frame).
+  bool InLevel() const { return mInLevel; }
+  // Whether the next frame is the first one of a run.
+  bool FirstFrameOfRun() const { return mInLevel && mRunFrames == 0; }
+  double LevelFrameMaxMs() const { return mLevelFrameMaxMs; }
+  double LevelFrameP99Ms() const;
+  double FirstRunFrameMaxMs() const { return mFirstRunFrameMaxMs; }
+  // The longest frame that switched scenes after the menu (a level's reload).
+  double SwitchFrameMaxMs() const { return mSwitchFrameMaxMs; }
   bool ReachedMenu() const { return mReachedMenu; }
 
  private:
@@ -101,6 +116,17 @@ class GameSession {
   double mSimulatedSeconds = 0.0;
   double mStartupFrameMaxMs = 0.0;
   bool mReachedMenu = false;
+  bool mInLevel = false;
+  std::int64_t mLevelFrames = 0;
+  std::int64_t mRunFrames = 0;  // frames of the current run so far
+  double mLevelFrameMaxMs = 0.0;
+  double mFirstRunFrameMaxMs = 0.0;
+  double mSwitchFrameMaxMs = 0.0;
+  // Level frames by length in 0.01 ms steps up to 20 ms; made once, so
+  // counting a frame allocates nothing.
+  static constexpr std::size_t FRAME_BUCKETS = 2000;
+  static constexpr double FRAME_BUCKET_MS = 0.01;
+  std::vector<std::uint32_t> mLevelFrameBuckets = std::vector<std::uint32_t>(FRAME_BUCKETS, 0);
 };
 
 // Finds the assets folder: the given one, next to the executable, or the

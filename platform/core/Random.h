@@ -33,25 +33,11 @@ class MersenneTwister64 {
   // times 1 / (2^53 - 1)), in order. v >> 11 is below 2^53, so its two parts
   // below and above bit 31 are each exact as doubles, and so is their sum: the
   // one rounding to float is the one the integer's own conversion makes. Put
-  // that way, the loop works on two values at a time.
-  void FillUnit(float* out, std::size_t count) {
-    while (count > 0) {
-      if (mP >= N) Refill();
-      const std::size_t take = count < N - mP ? count : N - mP;
-      const result_type* x = mX + mP;
-      for (std::size_t i = 0; i < take; ++i) {
-        const result_type v = Temper(x[i]) >> 11;
-        const double d = static_cast<double>(static_cast<std::int32_t>(v >> 31)) * 2147483648.0 +
-                         static_cast<double>(static_cast<std::int32_t>(v & 0x7fffffffu));
-        out[i] = static_cast<float>(d) * (1.0f / 9007199254740991.0f);
-      }
-      mP += take;
-      out += take;
-      count -= take;
-    }
-  }
+  // that way, the loop works on several values at a time (Random.cpp).
+  void FillUnit(float* out, std::size_t count);
 
  private:
+  friend struct MersenneTwisterBatch;
   static result_type Temper(result_type z) {
     z ^= (z >> 29) & 0x5555555555555555ULL;
     z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
@@ -64,13 +50,8 @@ class MersenneTwister64 {
     const result_type y = (a & UPPER) | (b & ~UPPER);
     return m ^ (y >> 1) ^ ((0 - (y & 1)) & 0xB5026F5AA96619E9ULL);
   }
-  void Refill() {
-    std::size_t i = 0;
-    for (; i < N - M; ++i) mX[i] = Twist(mX[i], mX[i + 1], mX[i + M]);
-    for (; i < N - 1; ++i) mX[i] = Twist(mX[i], mX[i + 1], mX[i + M - N]);
-    mX[N - 1] = Twist(mX[N - 1], mX[0], mX[M - 1]);
-    mP = 0;
-  }
+  // The next N outputs of the state, all at once (Random.cpp).
+  void Refill();
 
   result_type mX[N];
   std::size_t mP = N;

@@ -1,7 +1,9 @@
 #include "platform/particles/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -44,8 +46,34 @@ struct RangeDraw {
   float From(const float*& v) const { return Draws ? Min + Span * *v++ : Min; }
 };
 
+// The C library's cbrtf (glibc's), written out so the sphere's radius costs a
+// few instructions instead of a call through frexpf and ldexpf: the same
+// reduction to [0.5, 1), the same polynomial and Halley step in the same
+// precisions, so the result is the same float for every input (checked against
+// std::cbrt over every float). Zero, subnormal, negative and non-finite inputs,
+// which the unit values never are but zero, go to the library.
+constexpr double CBRT2 = 1.2599210498948731648;      // 2^(1/3)
+constexpr double SQR_CBRT2 = 1.5874010519681994748;  // 2^(2/3)
+constexpr double CBRT_FACTOR[5] = {1.0 / SQR_CBRT2, 1.0 / CBRT2, 1.0, CBRT2, SQR_CBRT2};
+
+float CubeRoot(float x) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t biased = bits >> 23;  // the sign bit pushes negatives past 255
+  if (biased == 0 || biased >= 255) return std::cbrt(x);
+  const int xe = static_cast<int>(biased) - 126;  // x = xm * 2^xe
+  const float xm = std::bit_cast<float>((bits & 0x007fffffu) | 0x3f000000u);
+  const float u =
+      static_cast<float>(0.492659620528969547 + (0.697570460207922770 - 0.191502161678719066 * xm) * xm);
+  const float t2 = u * u * u;
+  const float ym = static_cast<float>(u * (t2 + 2.0 * xm) / (2.0 * t2 + xm) * CBRT_FACTOR[2 + xe % 3]);
+  // ldexpf(ym, xe / 3): ym is in [0.5, 1.6) and xe / 3 in [-41, 43], so the
+  // result is a normal float and the scaling is exact.
+  return ym * std::bit_cast<float>(static_cast<std::uint32_t>(xe / 3 + 127) << 23);
+}
+
 // Start position and unit direction in the node's local space. What depends
-// only on the shape is worked out once per batch.
+// only on the shape is worked out once per batch; the shape's type is a
+// template argument so a batch's loop has no switch in it.
 class ShapeSampler {
  public:
   static constexpr std::size_t MAX_DRAWS = 3;
@@ -55,6 +83,8 @@ class ShapeSampler {
         mRadius(std::max(shape.Radius, 0.0f)),
         mMaxTilt(glm::radians(std::clamp(shape.Angle, 0.0f, 90.0f))),
         mBoxSize(shape.BoxSize) {}
+
+  ParticleShapeType Type() const { return mType; }
 
   // Random values one particle of this shape reads.
   std::size_t Draws() const {
@@ -69,42 +99,36 @@ class ShapeSampler {
     return 0;
   }
 
+  template <ParticleShapeType TYPE>
   void Sample(const float*& v, glm::vec3& pos, glm::vec3& dir) const {
-    switch (mType) {
-      case ParticleShapeType::Point:
-        pos = glm::vec3(0.0f);
-        dir = RandomDirection(v);
-        return;
-      case ParticleShapeType::Sphere: {
-        dir = RandomDirection(v);
-        // Cube root keeps the density even through the volume.
-        pos = dir * (std::cbrt(*v++) * mRadius);
-        return;
-      }
-      case ParticleShapeType::Cone: {
-        const float fraction = std::sqrt(*v++);  // uniform over the base disc
-        const float a = Lerp(0.0f, glm::two_pi<float>(), *v++);
-        const float radius = mRadius * fraction;
-        const float ca = std::cos(a);
-        const float sa = std::sin(a);
-        pos = glm::vec3(ca * radius, 0.0f, sa * radius);
-        // Particles from the rim leave at the full angle, those from the centre straight up.
-        const float tilt = mMaxTilt * fraction;
-        const float st = std::sin(tilt);
-        dir = glm::vec3(ca * st, std::cos(tilt), sa * st);
-        return;
-      }
-      case ParticleShapeType::Box: {
-        const float x = Lerp(-0.5f, 0.5f, *v++);
-        const float y = Lerp(-0.5f, 0.5f, *v++);
-        const float z = Lerp(-0.5f, 0.5f, *v++);
-        pos = glm::vec3(x, y, z) * mBoxSize;
-        dir = glm::vec3(0.0f, 1.0f, 0.0f);
-        return;
-      }
+    if constexpr (TYPE == ParticleShapeType::Point) {
+      pos = glm::vec3(0.0f);
+      dir = RandomDirection(v);
+    } else if constexpr (TYPE == ParticleShapeType::Sphere) {
+      dir = RandomDirection(v);
+      // Cube root keeps the density even through the volume.
+      pos = dir * (CubeRoot(*v++) * mRadius);
+    } else if constexpr (TYPE == ParticleShapeType::Cone) {
+      const float fraction = std::sqrt(*v++);  // uniform over the base disc
+      const float a = Lerp(0.0f, glm::two_pi<float>(), *v++);
+      const float radius = mRadius * fraction;
+      const float ca = std::cos(a);
+      const float sa = std::sin(a);
+      pos = glm::vec3(ca * radius, 0.0f, sa * radius);
+      // Particles from the rim leave at the full angle, those from the centre straight up.
+      const float tilt = mMaxTilt * fraction;
+      const float st = std::sin(tilt);
+      dir = glm::vec3(ca * st, std::cos(tilt), sa * st);
+    } else if constexpr (TYPE == ParticleShapeType::Box) {
+      const float x = Lerp(-0.5f, 0.5f, *v++);
+      const float y = Lerp(-0.5f, 0.5f, *v++);
+      const float z = Lerp(-0.5f, 0.5f, *v++);
+      pos = glm::vec3(x, y, z) * mBoxSize;
+      dir = glm::vec3(0.0f, 1.0f, 0.0f);
+    } else {  // not a shape: from the node, straight up
+      pos = glm::vec3(0.0f);
+      dir = glm::vec3(0.0f, 1.0f, 0.0f);
     }
-    pos = glm::vec3(0.0f);
-    dir = glm::vec3(0.0f, 1.0f, 0.0f);
   }
 
  private:
@@ -113,6 +137,56 @@ class ShapeSampler {
   float mMaxTilt;
   glm::vec3 mBoxSize;
 };
+
+constexpr auto NO_SHAPE = static_cast<ParticleShapeType>(-1);
+
+// What one batch writes: the start values and the node's transform, read once.
+struct BatchSetup {
+  ShapeSampler Shape;
+  RangeDraw Lifetime, Speed, Size;
+  glm::mat4 ToWorld;
+  glm::quat Rotation;
+  glm::vec4 Color;
+};
+
+// Writes m particles from their random values, in order, into out.
+template <ParticleShapeType TYPE, bool WORLD>
+void WriteParticles(const BatchSetup& b, const float* v, int m, Particle* out) {
+  for (int i = 0; i < m; ++i) {
+    glm::vec3 pos, dir;
+    b.Shape.Sample<TYPE>(v, pos, dir);
+    const float life = b.Lifetime.From(v);
+    const float s = b.Speed.From(v);
+    const float startSize = b.Size.From(v);
+    Particle& p = out[i];
+    if constexpr (WORLD) {
+      p.Position = glm::vec3(b.ToWorld * glm::vec4(pos, 1.0f));
+      p.Velocity = (b.Rotation * dir) * s;
+    } else {
+      p.Position = pos;
+      p.Velocity = dir * s;
+    }
+    p.StartColor = b.Color;
+    p.StartSize = startSize;
+    p.Age = 0.0f;
+    p.Lifetime = life;
+  }
+}
+
+template <bool WORLD>
+void WriteParticles(const BatchSetup& b, const float* v, int m, Particle* out) {
+  switch (b.Shape.Type()) {
+    case ParticleShapeType::Point:
+      return WriteParticles<ParticleShapeType::Point, WORLD>(b, v, m, out);
+    case ParticleShapeType::Sphere:
+      return WriteParticles<ParticleShapeType::Sphere, WORLD>(b, v, m, out);
+    case ParticleShapeType::Cone:
+      return WriteParticles<ParticleShapeType::Cone, WORLD>(b, v, m, out);
+    case ParticleShapeType::Box:
+      return WriteParticles<ParticleShapeType::Box, WORLD>(b, v, m, out);
+  }
+  WriteParticles<NO_SHAPE, WORLD>(b, v, m, out);
+}
 
 }  // namespace
 
@@ -198,32 +272,32 @@ void ParticleSystem::EmitBatch(int count, Random& rng) {
   const int room = MaxParticles - static_cast<int>(mParticles.size());
   const int n = std::min(count, room);
   if (n <= 0) return;
-  const ShapeSampler shape(Shape);
-  const RangeDraw lifetime(StartLifetime), speed(StartSpeed), size(StartSize);
-  const std::size_t perParticle = shape.Draws() + lifetime.Draws + speed.Draws + size.Draws;
   const bool world = SimulationSpace == ParticleSimulationSpace::World;
   // The node does not move within a batch: one look at its transform serves all.
-  const glm::mat4 toWorld = world ? GetNode()->LocalToWorld() : glm::mat4(1.0f);
-  const glm::quat rotation = world ? GetNode()->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-  const glm::vec4 color = StartColor;
+  const BatchSetup setup{ShapeSampler(Shape),
+                         RangeDraw(StartLifetime),
+                         RangeDraw(StartSpeed),
+                         RangeDraw(StartSize),
+                         world ? GetNode()->LocalToWorld() : glm::mat4(1.0f),
+                         world ? GetNode()->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                         StartColor};
+  const std::size_t perParticle =
+      setup.Shape.Draws() + setup.Lifetime.Draws + setup.Speed.Draws + setup.Size.Draws;
   // Room for MaxParticles was made when the effect played: n particles fit.
+  // The new ones are written in place, one run after the other.
+  std::size_t at = mParticles.size();
+  mParticles.resize(at + static_cast<std::size_t>(n));
   constexpr int RUN = 64;
   float draws[RUN * (ShapeSampler::MAX_DRAWS + 3)];
   for (int done = 0; done < n;) {
     const int m = std::min(RUN, n - done);
     rng.Values(draws, perParticle * static_cast<std::size_t>(m));
-    const float* v = draws;
-    for (int i = 0; i < m; ++i) {
-      glm::vec3 pos, dir;
-      shape.Sample(v, pos, dir);
-      const float life = lifetime.From(v);
-      const float s = speed.From(v);
-      const float startSize = size.From(v);
-      if (world)
-        mParticles.push_back({glm::vec3(toWorld * glm::vec4(pos, 1.0f)), (rotation * dir) * s, color, startSize, 0.0f, life});
-      else
-        mParticles.push_back({pos, dir * s, color, startSize, 0.0f, life});
-    }
+    Particle* out = mParticles.data() + at;
+    if (world)
+      WriteParticles<true>(setup, draws, m, out);
+    else
+      WriteParticles<false>(setup, draws, m, out);
+    at += static_cast<std::size_t>(m);
     done += m;
   }
 }
@@ -261,9 +335,14 @@ void ParticleSystem::AdvanceEmission(float dt) {
     const float to = std::min(from + remaining, cycle);
     if (to <= from) break;
     remaining -= to - from;
-    mRateAccumulator += rate * (to - from);
-    double whole = std::floor(mRateAccumulator);
-    mRateAccumulator -= static_cast<float>(whole);
+    // The accumulator keeps what is left below one particle, so without a rate
+    // (a one-shot effect's bursts) it has nothing whole to give.
+    double whole = 0.0;
+    if (rate > 0.0f) {
+      mRateAccumulator += rate * (to - from);
+      whole = std::floor(mRateAccumulator);
+      mRateAccumulator -= static_cast<float>(whole);
+    }
     for (const ParticleBurst& b : Bursts)
       if (b.Time >= from && b.Time < to && b.Count > 0) whole += b.Count;
     const double room = static_cast<double>(MaxParticles) - static_cast<double>(mParticles.size());

@@ -27,7 +27,9 @@
 // lifetime are evaluated when read (ColorOf, SizeOf), with the settings as they
 // are then. The game changes them only on an effect it has just taken from its
 // pool, before it plays, so what is drawn is what a per-frame evaluation gave.
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -46,6 +48,29 @@ namespace engine {
 // where they are when the node moves.
 enum class ParticleSimulationSpace : int { Local, World };
 enum class ParticleRenderMode : int { Billboard, Mesh };
+
+// An allocator whose value-initialisation is a default one: growing the array
+// of live particles makes room without writing it (a Particle has no
+// initialisers), and emission then writes each new particle once.
+template <typename T>
+struct UnwrittenRoomAllocator : std::allocator<T> {
+  using value_type = T;
+  UnwrittenRoomAllocator() = default;
+  template <typename U>
+  UnwrittenRoomAllocator(const UnwrittenRoomAllocator<U>&) noexcept {}  // NOLINT: rebinding converts implicitly
+  template <typename U>
+  struct rebind {
+    using other = UnwrittenRoomAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 class ParticleSystem : public Component {
  public:
@@ -136,7 +161,7 @@ class ParticleSystem : public Component {
   static float LifetimeFraction(const Particle& p) { return p.Age > 0.0f ? p.Age / p.Lifetime : 0.0f; }
   float CycleLength() const { return Duration < MIN_DURATION ? MIN_DURATION : Duration; }
 
-  std::vector<Particle> mParticles;
+  std::vector<Particle, UnwrittenRoomAllocator<Particle>> mParticles;
   float mTime = 0.0f;
   float mRateAccumulator = 0.0f;
   bool mPlaying = false;

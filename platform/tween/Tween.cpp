@@ -26,6 +26,11 @@ bool Tween::IsNested() const {
   return r && r->Nested;
 }
 
+bool Tween::IsFresh() const {
+  const auto* r = (mManager ? std::as_const(*mManager).Find(mIndex, mGeneration) : nullptr);
+  return r && !r->Locked;
+}
+
 float Tween::Elapsed(bool includeLoops) const {
   const auto* r = (mManager ? std::as_const(*mManager).Find(mIndex, mGeneration) : nullptr);
   if (!r) return 0.0f;

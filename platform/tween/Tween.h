@@ -38,6 +38,8 @@ class Tween {
   bool IsComplete() const;
   // Inside a sequence: driven by it, its own play controls do nothing.
   bool IsNested() const;
+  // Active and neither updated nor nested yet: its delay and loops can still be set.
+  bool IsFresh() const;
   // Seconds played since the start (delay excluded), with or without earlier loops.
   float Elapsed(bool includeLoops = true) const;
   // One loop, or all loops (infinity for endless loops).

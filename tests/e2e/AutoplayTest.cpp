@@ -58,6 +58,16 @@ TEST(Autoplay, ThreeLevelsFromAFreshFolderThenASecondRunGoesOn) {
     EXPECT_GT(level["reward"].get<int>(), 0) << level;
     EXPECT_GE(level["end_multiplier"].get<double>(), 1.0) << level;
   }
+  // The levels' own frames are counted apart from the menus and rewards
+  // around them, and each run's first frame apart from the others; the 99th
+  // percentile is given to a hundredth of a millisecond.
+  const auto levelFrames = report["level_frames"].get<std::int64_t>();
+  EXPECT_GT(levelFrames, 3 * 600);  // three levels of more than ten seconds each
+  EXPECT_LT(levelFrames, report["frames"].get<std::int64_t>());
+  const double p99 = report["level_frame_p99_ms"].get<double>(), worst = report["level_frame_max_ms"].get<double>();
+  EXPECT_GT(p99, 0.0);
+  EXPECT_LE(p99, worst + 0.01);
+  EXPECT_GT(report["run_first_frame_max_ms"].get<double>(), 0.0);
 
   const nlohmann::json saved = SavedRecord(data);
   ASSERT_TRUE(saved.is_object());

@@ -238,6 +238,21 @@ TEST_F(LevelEndTrackTest, TheRippleRunsFromTheStampedStripeBackToTheWall) {
   Run(0.05f);  // 3 frames: the stamped stripe has started, the one at the wall not yet
   EXPECT_GT(gate->GateLines[2]->Mesh->LocalScale().z, 1.0f);
   EXPECT_FLOAT_EQ(gate->GateLines[0]->Mesh->LocalScale().z, 1.0f);
+
+  // The slots of one stamp each send a ripple: every stripe follows the last
+  // ripple that reached it, frame by frame as one pulse sent alone would.
+  tm.KillAll();
+  LevelEndGate* twin = Gate(2, 1);
+  ASSERT_GE(twin->GateLines.size(), 10u);
+  for (int lineIndex : {10, 3, 6}) gate->PunchAnim(lineIndex);
+  for (int p = 0; p < 10; ++p) twin->GateLines[static_cast<std::size_t>(p)]->PunchScale(p < 6 ? 5 - p : 9 - p);
+  for (int frame = 0; frame < 40; ++frame) {
+    Frame();
+    for (std::size_t p = 0; p < 10; ++p)
+      ASSERT_EQ(gate->GateLines[p]->Mesh->LocalScale(), twin->GateLines[p]->Mesh->LocalScale())
+          << "stripe " << p << ", frame " << frame;
+  }
+  for (int p = 10; p < 40; ++p) EXPECT_FALSE(tm.IsTweening(gate->GateLines[static_cast<std::size_t>(p)]->Mesh)) << p;
 }
 
 TEST_F(LevelEndTrackTest, AStandingWallAtStepFiveStopsTheRunnerWithItsMultiplier) {

@@ -7,6 +7,7 @@
 
 #include "MachineFixture.h"
 #include "core/pool/PoolParticleObject.h"
+#include "machine/ILevelEndLine.h"
 #include "platform/render/WorldText.h"
 
 using namespace machinetest;
@@ -332,4 +333,44 @@ TEST_F(MachineTest, ABanknoteComesBackFromThePoolClean) {
   EXPECT_TRUE(again->Volume->Enabled());
   Frame();
   EXPECT_EQ(again->ValueText->Text(), "$0");
+}
+
+namespace {
+// Stand-ins for a gate's stripe and for a level-end line on one node.
+struct StripeStub : engine::Component, IGateLine {
+  int Order = 0;
+  int GetOrder() const override { return Order; }
+};
+struct EndLineStub : engine::Component, ILevelEndLine {};
+}  // namespace
+
+// The stamp's shared lookups answer what the plain walk up the parents answers:
+// per node and per interface, for nodes met again, and past the room they keep.
+TEST(LookDownLookupsTest, AnswerWhatTheWalkUpTheParentsAnswers) {
+  engine::Scene scene;
+  engine::Node* gate = scene.CreateNode("Gate");
+  auto* stripe = gate->AddComponent<StripeStub>();
+  engine::Node* area = scene.CreateNode("Area", gate);
+  engine::Node* line = scene.CreateNode("Line");
+  auto* endLine = line->AddComponent<EndLineStub>();
+  std::vector<engine::Node*> others;
+  for (int i = 0; i < 40; ++i) others.push_back(scene.CreateNode("Other", i % 2 ? gate : line));
+
+  LookDownLookups lookups;
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(lookups.Find<IGateLine>(area), stripe);  // found on the parent
+    EXPECT_EQ(lookups.Find<ILevelEndLine>(area), nullptr);  // same node, other interface
+    EXPECT_EQ(lookups.Find<ILevelEndLine>(line), endLine);
+    EXPECT_EQ(lookups.Find<IGateLine>(line), nullptr);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      EXPECT_EQ(lookups.Find<IGateLine>(others[i]), i % 2 ? stripe : nullptr) << i;
+      EXPECT_EQ(lookups.Find<ILevelEndLine>(others[i]), i % 2 ? nullptr : endLine) << i;
+    }
+  }
+  // A final class is matched by its exact type, as a cast would.
+  engine::Node* note = scene.CreateNode("Note");
+  engine::Node* child = scene.CreateNode("Volume", note);
+  EXPECT_EQ(FindInParents<MoneyObject>(child), nullptr);
+  auto* money = note->AddComponent<MoneyObject>();
+  EXPECT_EQ(FindInParents<MoneyObject>(child), money);
 }

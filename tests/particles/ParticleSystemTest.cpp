@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+
 #include "platform/core/Scene.h"
 #include "platform/particles/ParticleSystem.h"
 
@@ -270,6 +272,27 @@ TEST(ParticleSystem, ShapesPlaceAndAimNewParticles) {
     // Point and sphere throw in every direction, cone and box only upwards.
     const bool everyWay = c.Shape.Type == ParticleShapeType::Point || c.Shape.Type == ParticleShapeType::Sphere;
     EXPECT_EQ(lowestY < -0.5f, everyWay) << c.Name;
+  }
+}
+
+TEST(ParticleSystem, ASphereParticleSitsAtTheLibrarysCubeRootOfItsDraw) {
+  // Emission works the cube root out itself; it must give the C library's float
+  // to the bit, or a seed would replay other particles than it did.
+  Scene scene;
+  scene.Rng().Seed(11);
+  ParticleSystem* ps = MakeEffect(scene);
+  ps->MaxParticles = 700;
+  ps->Shape.Type = ParticleShapeType::Sphere;
+  ps->Shape.Radius = 0.75f;
+  ps->Emit(700);
+  ASSERT_EQ(ps->ParticleCount(), 700);
+  Random twin(11);  // the same draws: direction (z, angle), then the radius
+  for (const Particle& p : ps->Particles()) {
+    const float z = -1.0f + 2.0f * twin.Value();
+    const float a = glm::two_pi<float>() * twin.Value();
+    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    const glm::vec3 dir(r * std::cos(a), r * std::sin(a), z);
+    ASSERT_EQ(p.Position, dir * (std::cbrt(twin.Value()) * 0.75f));
   }
 }
 

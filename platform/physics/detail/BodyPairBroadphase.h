@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <memory>
 #include <vector>
 
@@ -44,6 +47,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   // bodies), so that a rebuild mid-level allocates nothing.
   void Reserve(std::size_t leaves) {
     mLeafNodes.reserve(leaves);
+    mEntries.reserve(leaves);
     mInner.reserve(leaves);
     mStack.reserve(leaves + 1);  // a tree grown as deep as a list has that many on the walk's stack
   }
@@ -134,42 +138,92 @@ class BodyPairBroadphase : public btDbvtBroadphase {
         mStack.push_back(n->childs[1]);
       }
     }
-    tree.m_root = Build(0, mLeafNodes.size(), nullptr);
+    mEntries.clear();
+    for (std::size_t i = 0; i < mLeafNodes.size(); ++i) {
+      const btVector3 c = mLeafNodes[i]->volume.Center();
+      mEntries.push_back({{c.x(), c.y(), c.z()}, static_cast<std::uint32_t>(i)});
+    }
+    tree.m_root = Child(0, mEntries.size(), nullptr);
   }
 
   // A binary tree over n leaves has n - 1 inner nodes: exactly the ones collected.
+  // The leaves' centres are read once into mEntries, 16 bytes each: the median
+  // splits then compare and move small contiguous records instead of following
+  // each leaf to its box, with the same comparisons in the same order, so the
+  // tree is the same.
   btDbvtNode* Build(std::size_t begin, std::size_t end, btDbvtNode* parent) {
-    if (end - begin == 1) {
-      btDbvtNode* leaf = mLeafNodes[begin];
-      leaf->parent = parent;
-      return leaf;
-    }
-    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-    for (std::size_t i = begin; i < end; ++i) {
-      const btVector3 c = mLeafNodes[i]->volume.Center();
-      lo.setMin(c);
-      hi.setMax(c);
-    }
-    const int axis = (hi - lo).maxAxis();
+    float lo[4] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT, 0.0f};
+    float hi[4] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT, 0.0f};
+    CentreBounds(begin, end, lo, hi);
+    const int axis = btVector3(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]).maxAxis();
     const std::size_t mid = begin + (end - begin) / 2;
-    std::nth_element(
-        mLeafNodes.begin() + static_cast<std::ptrdiff_t>(begin), mLeafNodes.begin() + static_cast<std::ptrdiff_t>(mid),
-        mLeafNodes.begin() + static_cast<std::ptrdiff_t>(end), [axis](const btDbvtNode* a, const btDbvtNode* b) {
-          return a->volume.Center()[axis] < b->volume.Center()[axis];
-        });
+    if (end - begin <= 3) {
+      // What std::nth_element does with three or fewer: an insertion sort.
+      for (std::size_t i = begin + 1; i < end; ++i)
+        for (std::size_t j = i; j > begin && mEntries[j].Center[axis] < mEntries[j - 1].Center[axis]; --j)
+          std::swap(mEntries[j], mEntries[j - 1]);
+    } else {
+      switch (axis) {
+        case 0: Split<0>(begin, mid, end); break;
+        case 1: Split<1>(begin, mid, end); break;
+        default: Split<2>(begin, mid, end); break;
+      }
+    }
     btDbvtNode* node = mInner.back();
     mInner.pop_back();
     node->parent = parent;
-    node->childs[0] = Build(begin, mid, node);
-    node->childs[1] = Build(mid, end, node);
+    node->childs[0] = Child(begin, mid, node);
+    node->childs[1] = Child(mid, end, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
     return node;
+  }
+  btDbvtNode* Child(std::size_t begin, std::size_t end, btDbvtNode* parent) {
+    if (end - begin > 1) return Build(begin, end, parent);
+    btDbvtNode* leaf = mLeafNodes[mEntries[begin].Leaf];
+    leaf->parent = parent;
+    return leaf;
+  }
+  template <int Axis>
+  void Split(std::size_t begin, std::size_t mid, std::size_t end) {
+    std::nth_element(mEntries.begin() + static_cast<std::ptrdiff_t>(begin),
+                     mEntries.begin() + static_cast<std::ptrdiff_t>(mid),
+                     mEntries.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const RebuildEntry& a, const RebuildEntry& b) { return a.Center[Axis] < b.Center[Axis]; });
+  }
+
+  struct RebuildEntry {
+    float Center[3];
+    std::uint32_t Leaf;  // into mLeafNodes
+  };
+  static_assert(sizeof(RebuildEntry) == 4 * sizeof(float));
+
+  // The smallest and largest centre of the entries [begin, end) per axis (the
+  // fourth lane is the leaf's index and means nothing here).
+  void CentreBounds(std::size_t begin, std::size_t end, float lo[4], float hi[4]) const {
+#if defined(__SSE__)
+    __m128 l = _mm_loadu_ps(lo), h = _mm_loadu_ps(hi);
+    for (std::size_t i = begin; i < end; ++i) {
+      const __m128 c = _mm_loadu_ps(mEntries[i].Center);
+      l = _mm_min_ps(l, c);
+      h = _mm_max_ps(h, c);
+    }
+    _mm_storeu_ps(lo, l);
+    _mm_storeu_ps(hi, h);
+#else
+    for (std::size_t i = begin; i < end; ++i)
+      for (int k = 0; k < 3; ++k) {
+        const float c = mEntries[i].Center[k];
+        lo[k] = lo[k] < c ? lo[k] : c;
+        hi[k] = hi[k] > c ? hi[k] : c;
+      }
+#endif
   }
 
   const std::vector<std::uint32_t>& mBodyList;
   const std::vector<std::unique_ptr<BodyRecord>>& mBodies;
   std::vector<btBroadphaseProxy*> mLeaves;
   std::vector<btDbvtNode*> mLeafNodes;
+  std::vector<RebuildEntry> mEntries;
   std::vector<btDbvtNode*> mInner;
   std::vector<btDbvtNode*> mStack;
   int mPlacements = 0;
