@@ -10,7 +10,7 @@
 # run of the same build, whatever the load).
 set -euo pipefail
 FILTER_MACHINE='BM_FrameOverRestingBanknotes|BM_FrameWithAStamp|BM_StampLargestMachineOverTheField/12'
-FILTER_GAME='BM_GameStartUpToFirstInteractiveFrame|BM_GameSteadyStateFrame|BM_GameWorstCaseFrame|BM_GameFsyncsPerLevel'
+FILTER_GAME='BM_GameStartUpToFirstInteractiveFrame|BM_GameSteadyStateFrame|BM_GameWorstCaseFrame|BM_GameFsyncsPerLevel|BM_GamePlayedLevelFrames'
 for build in "$@"; do
   echo "=== $build"
   "$build/bench/bench_machine" --benchmark_filter="$FILTER_MACHINE" --benchmark_repetitions=5 \
@@ -22,6 +22,16 @@ for build in "$@"; do
       "$build/bench/bench_game" --benchmark_filter=BM_GameWorstCaseFrame 2>&1 >/dev/null |
       awk '/Collected :/ { printf "stamp frames in a level: %d instructions for the 20 (%.2f M per frame, callgrind)\n", $4, $4 / 20e6 }'
     rm -f "$out"
+    # Every measured frame of the worst case on its own (BENCH_FRAME_LOG dumps one
+    # file per frame): the heaviest one is the worst frame in instructions.
+    frames=$(mktemp -d)
+    (cd "$frames" && BENCH_FRAME_LOG=1 valgrind --tool=callgrind --toggle-collect='*StampFrame*' \
+      --toggle-collect='*PlainFrame*' "$build/bench/bench_game" --benchmark_filter=BM_GameWorstCaseFrame >/dev/null 2>&1)
+    for f in "$frames"/callgrind.out.*.*; do
+      echo "$(( ${f##*.} - 1 )) $(awk '/^summary:/ { print $2; exit }' "$f")"
+    done | sort -k2 -n -r | head -3 |
+      awk '{ printf "%sframe %d %.2f M", (NR > 1 ? ", " : "heaviest worst-case frames (callgrind): "), $1, $2 / 1e6 } END { print "" }'
+    rm -rf "$frames"
   fi
   data=$(mktemp -d)
   report="$data/report.json"
@@ -35,6 +45,8 @@ cpu = user + system
 print(f"autoplay 30 levels: {r['simulated_seconds']:.1f} s of game in {cpu:.2f} s CPU (user+sys) = {r['simulated_seconds']/cpu:.0f}x; "
       f"wall {r['wall_seconds']:.2f} s; levels {r['levels_completed']} coins {r['coins']} level_number {r['level_number']} "
       f"startup_frame_max_ms {r.get('startup_frame_max_ms', 'n/a')}")
+print(f"level frames (wall): {r.get('level_frames', 'n/a')}, longest {r.get('level_frame_max_ms', 'n/a')} ms, "
+      f"p99 {r.get('level_frame_p99_ms', 'n/a')} ms; a run's first frame at most {r.get('run_first_frame_max_ms', 'n/a')} ms")
 # What must not change between two builds: the same digest means the same
 # levels (each level's record), coins, level number, frames and analytics counts.
 keys = ['levels', 'coins', 'level_number', 'frames', 'analytics']
