@@ -107,7 +107,7 @@ Tween& Tween::SetAutoKill(bool autoKill) {
 }
 
 Tween& Tween::SetTarget(const void* target) {
-  if (auto* r = (mManager ? mManager->Find(mIndex, mGeneration) : nullptr)) mManager->Retarget(*r, target);
+  if (mManager && mManager->Find(mIndex, mGeneration)) mManager->Retarget(mIndex, target);
   return *this;
 }
 

@@ -139,6 +139,7 @@ void TweenManager::GrowRecords() {
   std::unique_ptr<Hooks[]> hooks(new Hooks[BLOCK]);
   mRecordBlocks.push_back(std::move(records));
   mHookBlocks.push_back(std::move(hooks));
+  mTargets.resize(base + BLOCK, nullptr);
   // Every record can be free or pending at once: these never grow on their own.
   mFree.reserve(base + BLOCK);
   mPending.reserve(base + BLOCK);
@@ -165,6 +166,7 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
   Record& r = R(i);
   const std::uint32_t generation = r.Generation;
   r = Record{};
+  mTargets[i] = nullptr;
   r.Generation = generation;
   r.Alive = true;
   r.Type = kind;
@@ -239,6 +241,7 @@ void TweenManager::Release(std::uint32_t i) {
   r.Nested = false;
   r.Parent = NONE;
   r.Target = nullptr;
+  mTargets[i] = nullptr;
   r.NodeTarget = nullptr;
   mFree.push_back(i);
 }
@@ -284,6 +287,7 @@ Tween TweenManager::CreateNode(Kind kind, Node* node, const glm::vec4& to, float
   Record& r = R(i);
   r.NodeTarget = node;
   r.Target = node;
+  mTargets[i] = node;
   ++mTargetCounts[BucketOf(node)];
   r.End = to;
   r.Duration = std::max(0.0f, duration);
@@ -300,6 +304,7 @@ Tween TweenManager::CreateValue(int dim, const glm::vec4& to, float duration, co
   r.End = to;
   r.Duration = std::max(0.0f, duration);
   r.Target = target;
+  mTargets[i] = target;
   if (target) ++mTargetCounts[BucketOf(target)];
   H(i).Get = std::move(get);
   H(i).Set = std::move(set);
@@ -994,8 +999,9 @@ int TweenManager::Kill(const void* target, bool complete) {
   const std::uint32_t start = mSerial;
   int killed = 0;
   for (std::uint32_t i = 0; i < mHighWater; ++i) {
+    if (mTargets[i] != target) continue;  // re-read: a kill's callback may grow the list
     const Record& r = R(i);
-    if (!r.Alive || r.Target != target || MadeDuring(r.Serial, start)) continue;
+    if (!r.Alive || MadeDuring(r.Serial, start)) continue;
     const std::uint32_t root = RootOf(i);
     const std::uint32_t generation = R(root).Generation;
     if (complete) CompleteIndex(root, false);
@@ -1023,8 +1029,9 @@ int TweenManager::KillAll(bool complete) {
 bool TweenManager::IsTweening(const void* target) const {
   if (!target || mTargetCounts[BucketOf(target)] == 0) return false;
   for (std::uint32_t i = 0; i < mHighWater; ++i) {
+    if (mTargets[i] != target) continue;
     const Record& r = R(i);
-    if (!r.Alive || r.Target != target) continue;
+    if (!r.Alive) continue;
     if (!R(RootOf(i)).Complete) return true;
   }
   return false;

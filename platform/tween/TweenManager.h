@@ -299,9 +299,11 @@ class TweenManager : public SceneSystem {
   bool Alive(std::uint32_t i, std::uint32_t generation) const;
   Record* Find(std::uint32_t i, std::uint32_t generation);
   // Changes a live record's target, keeping the per-target counts.
-  void Retarget(Record& r, const void* target) {
+  void Retarget(std::uint32_t i, const void* target) {
+    Record& r = R(i);
     if (r.Target) --mTargetCounts[BucketOf(r.Target)];
     r.Target = target;
+    mTargets[i] = target;
     if (target) ++mTargetCounts[BucketOf(target)];
   }
   const Record* Find(std::uint32_t i, std::uint32_t generation) const;
@@ -362,6 +364,11 @@ class TweenManager : public SceneSystem {
   // Live tweens per hash of their target: Kill(target) and IsTweening skip the
   // scan when the target's bucket is empty, as for a banknote going back to the
   // pool with nothing tweening it.
+  // Every record's Target, side by side: Kill(target) and IsTweening look a
+  // target up in this compact list instead of walking the records themselves
+  // (a bucket shared with another target's tweens cost a walk over every
+  // record, hundreds of cache lines, when a banknote went back to its pool).
+  std::vector<const void*> mTargets;
   static constexpr std::size_t TARGET_BUCKETS = 4096;
   std::array<std::uint32_t, TARGET_BUCKETS> mTargetCounts{};
   static std::size_t BucketOf(const void* target) {
