@@ -1,9 +1,9 @@
 #include "platform/particles/ParticleSystem.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -52,23 +52,33 @@ struct RangeDraw {
 // precisions, so the result is the same float for every input (checked against
 // std::cbrt over every float). Zero, subnormal, negative and non-finite inputs,
 // which the unit values never are but zero, go to the library.
+// A float's bits and back (std::bit_cast is missing from the browser build's
+// C++ library).
+template <typename To, typename From>
+To BitsAs(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 constexpr double CBRT2 = 1.2599210498948731648;      // 2^(1/3)
 constexpr double SQR_CBRT2 = 1.5874010519681994748;  // 2^(2/3)
 constexpr double CBRT_FACTOR[5] = {1.0 / SQR_CBRT2, 1.0 / CBRT2, 1.0, CBRT2, SQR_CBRT2};
 
 float CubeRoot(float x) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t bits = BitsAs<std::uint32_t>(x);
   const std::uint32_t biased = bits >> 23;  // the sign bit pushes negatives past 255
   if (biased == 0 || biased >= 255) return std::cbrt(x);
   const int xe = static_cast<int>(biased) - 126;  // x = xm * 2^xe
-  const float xm = std::bit_cast<float>((bits & 0x007fffffu) | 0x3f000000u);
+  const float xm = BitsAs<float>((bits & 0x007fffffu) | 0x3f000000u);
   const float u =
       static_cast<float>(0.492659620528969547 + (0.697570460207922770 - 0.191502161678719066 * xm) * xm);
   const float t2 = u * u * u;
   const float ym = static_cast<float>(u * (t2 + 2.0 * xm) / (2.0 * t2 + xm) * CBRT_FACTOR[2 + xe % 3]);
   // ldexpf(ym, xe / 3): ym is in [0.5, 1.6) and xe / 3 in [-41, 43], so the
   // result is a normal float and the scaling is exact.
-  return ym * std::bit_cast<float>(static_cast<std::uint32_t>(xe / 3 + 127) << 23);
+  return ym * BitsAs<float>(static_cast<std::uint32_t>(xe / 3 + 127) << 23);
 }
 
 // Start position and unit direction in the node's local space. What depends
