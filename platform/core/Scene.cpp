@@ -341,7 +341,9 @@ void Scene::Tick(float realDelta) {
     Component* c = mComponents[i];
     if (!c->mStarted) {
       c->mStarted = true;
-      SyncLive(c);  // leaves the loop from now on when it has no Update of its own
+      // Its bit is set, so it is live: only the Update bit can change, and it
+      // leaves the loop from now on when it has no Update of its own.
+      if (!(c->mHooks & HOOK_UPDATE)) SetBit(mLive, UPDATE_WORD, i, false);
       c->Start();
       if (!c->IsActiveAndEnabled()) continue;
     }
