@@ -52,6 +52,7 @@ class Component {
   Node* mNode = nullptr;
   bool mEnabled = true;
   bool mStarted = false;
+  std::uint8_t mHooks = 0;  // which frame hooks its class overrides, read once at registration
   std::uint32_t mSceneSlot = 0;
   // Routines this component owns right now; lets deactivating an object that
   // runs none skip the scheduler entirely.

@@ -184,6 +184,7 @@ class Node {
   std::uint16_t mPhysicsBodies = 0;
   static constexpr std::uint32_t NOT_A_ROOT = 0xffffffffu;
   std::uint32_t mRootSlot = NOT_A_ROOT;  // its place in the scene's root list, while it is a root
+  std::uint32_t mOwnedSlot = 0;          // its place in the scene's list of owned nodes
   Node* mParent = nullptr;
   std::vector<Node*> mChildren;
   std::vector<std::unique_ptr<Component>> mComponents;

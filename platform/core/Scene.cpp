@@ -92,7 +92,8 @@ Scene::~Scene() {
   // A routine an OnDestroy started must not outlive its owner.
   mRoutines.StopEverything();
   // Components go before the systems they may have registered with.
-  for (auto& n : mOwned) n->mComponents.clear();
+  for (auto& n : mOwned)
+    if (n) n->mComponents.clear();
   mComponents.clear();
   mOwned.clear();
   mSystems.clear();
@@ -103,6 +104,7 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
   SlicedJob::YieldIfDue();
   auto node = std::make_unique<Node>(this, std::move(name));
   Node* raw = node.get();
+  raw->mOwnedSlot = static_cast<std::uint32_t>(mOwned.size());
   mOwned.push_back(std::move(node));
   ++mNodeCount;
   if (parent) {
@@ -152,12 +154,27 @@ void Scene::DestroyNow(Node* n) {
   else
     UnregisterRoot(n);
   if (mMainCamera == n) mMainCamera = nullptr;
-  // Nodes die young (level objects go before the pools made at start-up): search from the back.
-  auto it = std::find_if(mOwned.rbegin(), mOwned.rend(), [n](const auto& p) { return p.get() == n; });
-  if (it != mOwned.rend()) {
-    mOwned.erase(std::next(it).base());
+  // The node goes now; its slot stays a hole until FlushDestroyed closes the list up.
+  const std::uint32_t slot = n->mOwnedSlot;
+  if (slot < mOwned.size() && mOwned[slot].get() == n) {
+    mOwned[slot].reset();
+    ++mOwnedHoles;
     --mNodeCount;
   }
+}
+
+void Scene::CloseOwnedHoles() {
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < mOwned.size(); ++i) {
+    if (!mOwned[i]) continue;
+    if (j != i) {
+      mOwned[j] = std::move(mOwned[i]);
+      mOwned[j]->mOwnedSlot = static_cast<std::uint32_t>(j);
+    }
+    ++j;
+  }
+  mOwned.resize(j);
+  mOwnedHoles = 0;
 }
 
 void Scene::FlushDestroyed() {
@@ -172,6 +189,11 @@ void Scene::FlushDestroyed() {
       if (!ancestorPending) DestroyNow(n);
     }
   }
+  while (!mOwned.empty() && !mOwned.back()) {  // holes at the end go at once
+    mOwned.pop_back();
+    --mOwnedHoles;
+  }
+  if (mOwnedHoles >= std::max<std::size_t>(MIN_OWNED_HOLES_TO_COMPACT, mOwned.size() / 4)) CloseOwnedHoles();
   // A destroyed component leaves a hole whose live bits are clear, so the frame
   // loops skip it. The list is closed up only once holes are a good part of it,
   // which keeps a frame that destroys a coin label from walking every component.
@@ -250,6 +272,7 @@ void Scene::RegisterComponent(Component* c) {
   c->mSceneSlot = static_cast<std::uint32_t>(mComponents.size());
   mComponents.push_back(c);
   if (mLive.size() / LIVE_WORDS * 64 < mComponents.size()) mLive.resize(mLive.size() + LIVE_WORDS, 0);
+  c->mHooks = HooksOf(c);
   SyncLive(c);
 }
 
@@ -265,12 +288,15 @@ void Scene::SyncLive(const Component* c) {
   const std::uint32_t slot = c->mSceneSlot;
   if (slot >= mComponents.size() || mComponents[slot] != c) return;  // not registered (any more)
   const bool live = c->IsActiveAndEnabled();
-  const std::uint8_t hooks = live ? HooksOf(c) : 0;
+  const std::uint8_t hooks = live ? c->mHooks : 0;
   // Start runs in the Update loop, so a component not yet started is in it once.
-  SetBit(mLive, UPDATE_WORD, slot, live && ((hooks & HOOK_UPDATE) || !c->mStarted));
-  SetBit(mLive, LATE_WORD, slot, live && (hooks & HOOK_LATE));
-  SetBit(mLive, FIXED_WORD, slot, live && (hooks & HOOK_FIXED));
-  SetBit(mLive, ACTIVE_WORD, slot, live);
+  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+  std::uint64_t* words = &mLive[slot / 64 * LIVE_WORDS];
+  const auto set = [bit](std::uint64_t& w, bool on) { w = on ? (w | bit) : (w & ~bit); };
+  set(words[UPDATE_WORD], live && ((hooks & HOOK_UPDATE) || !c->mStarted));
+  set(words[LATE_WORD], live && (hooks & HOOK_LATE));
+  set(words[FIXED_WORD], live && (hooks & HOOK_FIXED));
+  set(words[ACTIVE_WORD], live);
 }
 
 std::size_t Scene::NextLive(std::size_t from, std::size_t end) const { return NextSet(mLive, UPDATE_WORD, from, end); }
@@ -315,7 +341,9 @@ void Scene::Tick(float realDelta) {
     Component* c = mComponents[i];
     if (!c->mStarted) {
       c->mStarted = true;
-      SyncLive(c);  // leaves the loop from now on when it has no Update of its own
+      // Its bit is set, so it is live: only the Update bit can change, and it
+      // leaves the loop from now on when it has no Update of its own.
+      if (!(c->mHooks & HOOK_UPDATE)) SetBit(mLive, UPDATE_WORD, i, false);
       c->Start();
       if (!c->IsActiveAndEnabled()) continue;
     }

@@ -154,6 +154,7 @@ class Scene {
   // after every change of its enabled flag or its node's activity.
   void SyncLive(const Component* c);
   void Compact();
+  void CloseOwnedHoles();
   // First slot >= from (and < end) whose component is active and enabled, else end.
   std::size_t NextLive(std::size_t from, std::size_t end) const;
   // First slot >= from whose component is active and enabled, else the end.
@@ -165,7 +166,10 @@ class Scene {
   };
 
   std::string mName;
-  std::vector<std::unique_ptr<Node>> mOwned;  // roots own their subtrees through this list
+  // Owns every node, in creation order; a destroyed node leaves a hole (nullptr)
+  // found through its mOwnedSlot, closed up now and then.
+  std::vector<std::unique_ptr<Node>> mOwned;
+  std::size_t mOwnedHoles = 0;
   std::vector<Node*> mRoots;  // with holes (nullptr) where roots left, closed up now and then
   std::size_t mRootHoles = 0;
   std::vector<Component*> mComponents;
@@ -179,6 +183,7 @@ class Scene {
   std::size_t mHoles = 0;  // destroyed components' empty slots in mComponents
   static constexpr std::size_t MIN_HOLES_TO_COMPACT = 256;
   static constexpr std::size_t MIN_ROOT_HOLES_TO_COMPACT = 64;
+  static constexpr std::size_t MIN_OWNED_HOLES_TO_COMPACT = 256;
   Node* mMainCamera = nullptr;
   Time mTime;
   RoutineScheduler mRoutines;

@@ -1465,7 +1465,9 @@ void PhysicsWorld::RunTriggerPass() {
       if (std::binary_search(mBegins.begin(), mBegins.begin() + static_cast<std::ptrdiff_t>(found), p)) continue;
       mBegins.push_back(p);
     }
-    std::sort(mBegins.begin(), mBegins.end());
+    // Both runs are sorted already (mUndelivered is kept in key order): a merge
+    // gives the sort's order.
+    std::inplace_merge(mBegins.begin(), mBegins.begin() + static_cast<std::ptrdiff_t>(found), mBegins.end());
     mUndelivered.clear();
   }
 

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SlicedJob.h"
@@ -109,6 +110,40 @@ TEST(Scene, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(s.Find("p"), nullptr);
   EXPECT_EQ(gLog, "C.start C.update C.late C.disable C.destroy ");
   EXPECT_EQ(s.NodeCount(), 0u);
+}
+
+TEST(Scene, ManyNodesDestroyedInWavesLeaveTheSurvivorsFindableAndDestroyable) {
+  // Enough nodes that the owner list closes its holes up more than once, with
+  // survivors spread between the holes.
+  Scene s;
+  std::vector<Node*> roots;
+  for (int i = 0; i < 1200; ++i) {
+    Node* r = s.CreateNode("r" + std::to_string(i));
+    s.CreateNode("c", r)->AddComponent<Marker>();
+    roots.push_back(r);
+  }
+  ASSERT_EQ(s.NodeCount(), 2400u);
+  for (int wave = 0; wave < 3; ++wave) {
+    std::size_t destroyed = 0;
+    for (int i = 0; i < 1200; ++i)
+      if (roots[i] && i % 4 != 3 && i % 3 == wave) {
+        s.Destroy(roots[i]);
+        roots[i] = nullptr;
+        ++destroyed;
+      }
+    const std::size_t before = s.NodeCount();
+    s.Tick(0.016f);
+    EXPECT_EQ(s.NodeCount(), before - 2 * destroyed) << "wave " << wave;
+  }
+  ASSERT_EQ(s.NodeCount(), 600u);  // every fourth root and its child
+  for (int i = 3; i < 1200; i += 4) {
+    ASSERT_EQ(s.Find("r" + std::to_string(i) + "/c"), roots[i]->Children()[0]) << i;
+    s.Destroy(roots[i]);
+    s.Tick(0.016f);
+  }
+  EXPECT_EQ(s.NodeCount(), 0u);
+  EXPECT_NE(s.CreateNode("after"), nullptr);
+  EXPECT_EQ(s.NodeCount(), 1u);
 }
 
 TEST(Scene, WorldTransformsComposeAndReparentingKeepsTheWorldPose) {
