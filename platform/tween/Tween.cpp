@@ -62,7 +62,7 @@ int Tween::CompletedLoops() const {
 
 const void* Tween::Target() const {
   const auto* r = (mManager ? std::as_const(*mManager).Find(mIndex, mGeneration) : nullptr);
-  return r ? r->Target : nullptr;
+  return r ? mManager->mTargets[mIndex] : nullptr;
 }
 
 Tween& Tween::SetEase(Ease ease) {

@@ -240,7 +240,6 @@ void TweenManager::Release(std::uint32_t i) {
   if (!r.Nested) Unlink(i);  // nested records left the run list when they were nested
   r.Nested = false;
   r.Parent = NONE;
-  r.Target = nullptr;
   mTargets[i] = nullptr;
   r.NodeTarget = nullptr;
   mFree.push_back(i);
@@ -286,7 +285,6 @@ Tween TweenManager::CreateNode(Kind kind, Node* node, const glm::vec4& to, float
   const std::uint32_t i = Allocate(kind);
   Record& r = R(i);
   r.NodeTarget = node;
-  r.Target = node;
   mTargets[i] = node;
   ++mTargetCounts[BucketOf(node)];
   r.End = to;
@@ -303,7 +301,6 @@ Tween TweenManager::CreateValue(int dim, const glm::vec4& to, float duration, co
   r.Dim = static_cast<std::uint8_t>(dim);
   r.End = to;
   r.Duration = std::max(0.0f, duration);
-  r.Target = target;
   mTargets[i] = target;
   if (target) ++mTargetCounts[BucketOf(target)];
   H(i).Get = std::move(get);
@@ -850,7 +847,7 @@ void TweenManager::KillIndex(std::uint32_t i) {
   if (!r.Alive) return;
   Busy busy(*this);
   r.Alive = false;
-  if (r.Target) --mTargetCounts[BucketOf(r.Target)];
+  if (mTargets[i]) --mTargetCounts[BucketOf(mTargets[i])];
   ++r.Generation;  // every handle goes inert now; the record is recycled later
   r.Playing = false;
   if (!r.Nested) --mTopLevelCount;

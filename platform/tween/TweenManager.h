@@ -246,8 +246,7 @@ class TweenManager : public SceneSystem {
     bool NewThisTick = false;
     bool FreshCycle = true;    // a sequence's next range includes its start point
     std::uint32_t Serial = 0;  // creation order, so a sweep skips tweens its own callbacks made
-    const void* Target = nullptr;
-    Node* NodeTarget = nullptr;
+    Node* NodeTarget = nullptr;  // the record's target as such is mTargets[index]
     glm::vec4 Start{0.0f};
     glm::vec4 End{0.0f};
     glm::vec4 Change{0.0f};
@@ -300,9 +299,7 @@ class TweenManager : public SceneSystem {
   Record* Find(std::uint32_t i, std::uint32_t generation);
   // Changes a live record's target, keeping the per-target counts.
   void Retarget(std::uint32_t i, const void* target) {
-    Record& r = R(i);
-    if (r.Target) --mTargetCounts[BucketOf(r.Target)];
-    r.Target = target;
+    if (mTargets[i]) --mTargetCounts[BucketOf(mTargets[i])];
     mTargets[i] = target;
     if (target) ++mTargetCounts[BucketOf(target)];
   }
@@ -361,14 +358,15 @@ class TweenManager : public SceneSystem {
   std::uint32_t mTail = NONE;
   std::size_t mTopLevelCount = 0;
   std::size_t mNodeTweenCount = 0;  // live tweens with a node target (sweep only when > 0)
+  // Every record's target (the one place it is kept), side by side:
+  // Kill(target) and IsTweening look a target up in this compact list instead
+  // of walking the records themselves (a bucket shared with another target's
+  // tweens cost a walk over every record, hundreds of cache lines, when a
+  // banknote went back to its pool).
+  std::vector<const void*> mTargets;
   // Live tweens per hash of their target: Kill(target) and IsTweening skip the
   // scan when the target's bucket is empty, as for a banknote going back to the
   // pool with nothing tweening it.
-  // Every record's Target, side by side: Kill(target) and IsTweening look a
-  // target up in this compact list instead of walking the records themselves
-  // (a bucket shared with another target's tweens cost a walk over every
-  // record, hundreds of cache lines, when a banknote went back to its pool).
-  std::vector<const void*> mTargets;
   static constexpr std::size_t TARGET_BUCKETS = 4096;
   std::array<std::uint32_t, TARGET_BUCKETS> mTargetCounts{};
   static std::size_t BucketOf(const void* target) {
