@@ -77,6 +77,23 @@ void SetBit(std::vector<std::uint64_t>& live, std::size_t word, std::size_t slot
   w = on ? (w | bit) : (w & ~bit);
 }
 
+// Moves the entries of a list with holes (null entries) down over the holes,
+// keeping their order, and cuts the list after the last; moved(entry, from, to)
+// hears of each entry that changed place.
+template <typename T, typename Moved>
+void CloseUp(std::vector<T>& list, Moved moved) {
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!list[i]) continue;
+    if (j != i) {
+      list[j] = std::move(list[i]);
+      moved(list[j], i, j);
+    }
+    ++j;
+  }
+  list.resize(j);
+}
+
 }  // namespace
 
 Scene::Scene(std::string name) : mName(std::move(name)) {
@@ -164,16 +181,9 @@ void Scene::DestroyNow(Node* n) {
 }
 
 void Scene::CloseOwnedHoles() {
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < mOwned.size(); ++i) {
-    if (!mOwned[i]) continue;
-    if (j != i) {
-      mOwned[j] = std::move(mOwned[i]);
-      mOwned[j]->mOwnedSlot = static_cast<std::uint32_t>(j);
-    }
-    ++j;
-  }
-  mOwned.resize(j);
+  CloseUp(mOwned, [](std::unique_ptr<Node>& n, std::size_t, std::size_t to) {
+    n->mOwnedSlot = static_cast<std::uint32_t>(to);
+  });
   mOwnedHoles = 0;
 }
 
@@ -203,23 +213,17 @@ void Scene::FlushDestroyed() {
 void Scene::Compact() {
   // Moves each component, with its live bits, down over the holes; the order
   // (creation order) stays.
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < mComponents.size(); ++i) {
-    Component* c = mComponents[i];
-    if (!c) continue;
-    if (j != i) {
-      mComponents[j] = c;
-      c->mSceneSlot = static_cast<std::uint32_t>(j);
-      for (std::size_t w = 0; w < LIVE_WORDS; ++w) {
-        const bool on = (mLive[i / 64 * LIVE_WORDS + w] >> (i % 64)) & 1u;
-        SetBit(mLive, w, j, on);
-      }
+  const std::size_t before = mComponents.size();
+  CloseUp(mComponents, [this](Component* c, std::size_t from, std::size_t to) {
+    c->mSceneSlot = static_cast<std::uint32_t>(to);
+    for (std::size_t w = 0; w < LIVE_WORDS; ++w) {
+      const bool on = (mLive[from / 64 * LIVE_WORDS + w] >> (from % 64)) & 1u;
+      SetBit(mLive, w, to, on);
     }
-    ++j;
-  }
-  for (std::size_t i = j; i < mComponents.size(); ++i)
+  });
+  const std::size_t j = mComponents.size();
+  for (std::size_t i = j; i < before; ++i)
     for (std::size_t w = 0; w < LIVE_WORDS; ++w) SetBit(mLive, w, i, false);
-  mComponents.resize(j);
   mLive.resize((j + 63) / 64 * LIVE_WORDS);
   mHoles = 0;
 }
@@ -244,13 +248,7 @@ void Scene::RegisterRoot(Node* n) {
 }
 
 void Scene::CloseRootHoles() {
-  std::size_t j = 0;
-  for (Node* r : mRoots)
-    if (r) {
-      r->mRootSlot = static_cast<std::uint32_t>(j);
-      mRoots[j++] = r;
-    }
-  mRoots.resize(j);
+  CloseUp(mRoots, [](Node* r, std::size_t, std::size_t to) { r->mRootSlot = static_cast<std::uint32_t>(to); });
   mRootHoles = 0;
 }
 
