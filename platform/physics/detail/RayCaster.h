@@ -130,6 +130,13 @@ class RayCaster : public btBroadphaseRayCallback {
     return process(static_cast<const btBroadphaseProxy*>(n->data));
   }
 
+  // Whether a rotation is exactly none.
+  static bool Unturned(const btMatrix3x3& m) {
+    return m[0].x() == btScalar(1) && m[0].y() == btScalar(0) && m[0].z() == btScalar(0) && m[1].x() == btScalar(0) &&
+           m[1].y() == btScalar(1) && m[1].z() == btScalar(0) && m[2].x() == btScalar(0) && m[2].y() == btScalar(0) &&
+           m[2].z() == btScalar(1);
+  }
+
   bool process(const btBroadphaseProxy* proxy) override {
     if (mResult.m_closestHitFraction == btScalar(0)) return false;
     if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mLayerMask)) return true;
@@ -145,13 +152,22 @@ class RayCaster : public btBroadphaseRayCallback {
     const btTransform& t = object->getWorldTransform();
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-      const btTransform inverse = t.inverse();
       btScalar fraction = mResult.m_closestHitFraction;
       btVector3 normal(0, 0, 0);
+      // The segment in the box's own frame. A box that is not turned at all (a
+      // banknote, a floor, a gate's stripe) only shifts it: the inverse
+      // transform would multiply by ones and zeros and give the same numbers
+      // (up to the sign of an exact zero, which the slab test never reads).
+      bool met;
+      if (Unturned(t.getBasis())) {
+        const btVector3& origin = t.getOrigin();
+        met = btRayAabb(mFrom - origin, mTo - origin, -half, half, fraction, normal);
+      } else {
+        const btTransform inverse = t.inverse();
+        met = btRayAabb(inverse * mFrom, inverse * mTo, -half, half, fraction, normal);
+      }
       // A zero normal means the ray starts inside: not a hit, as for every shape.
-      if (!btRayAabb(inverse * mFrom, inverse * mTo, -half, half, fraction, normal) || normal.isZero() ||
-          !(fraction < mResult.m_closestHitFraction))
-        return true;
+      if (!met || normal.isZero() || !(fraction < mResult.m_closestHitFraction)) return true;
       // btRayAabb's normal points into the box; the surface normal points out.
       btCollisionWorld::LocalRayResult hit(object, nullptr, t.getBasis() * -normal, fraction);
       mResult.addSingleResult(hit, true);
