@@ -88,6 +88,13 @@ bool SquareToWorld(const btMatrix3x3& m) {
   return true;
 }
 
+// True when a rotation is exactly none (not within rounding: a cast then takes
+// the box's frame for the world's, shifted).
+bool Unturned(const btMatrix3x3& m) {
+  return m[0].x() == 1 && m[0].y() == 0 && m[0].z() == 0 && m[1].x() == 0 && m[1].y() == 1 && m[1].z() == 0 &&
+         m[2].x() == 0 && m[2].y() == 0 && m[2].z() == 1;
+}
+
 // Refuses casts that cannot mean anything, with a message; an unlimited cast
 // (infinite distance) is cut to MAX_CAST_DISTANCE.
 bool PrepareCast(const char* what, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -631,8 +638,9 @@ void PhysicsWorld::SyncSlot(std::uint32_t s) {
     shapeChanged = true;
   }
   b.Object.setWorldTransform(btTransform(ToBt(node.Rotation()), ToBt(node.TransformPoint(info.Owner->Center()))));
-  info.AxisAlignedBox =
-      info.ShapeType == ColliderShapeType::Box && SquareToWorld(b.Object.getWorldTransform().getBasis());
+  const btMatrix3x3& basis = b.Object.getWorldTransform().getBasis();
+  info.AxisAlignedBox = info.ShapeType == ColliderShapeType::Box && SquareToWorld(basis);
+  info.Unturned = info.AxisAlignedBox && Unturned(basis);
   // A volume that moved in the last steps is moving: it gets a loose box.
   UpdateSlotBounds(s, mAwakeIndex[s] != NONE);
   if (shapeChanged && mPartners[s].capacity() < WIDE_PARTNER_ROOM &&

@@ -130,13 +130,6 @@ class RayCaster : public btBroadphaseRayCallback {
     return process(static_cast<const btBroadphaseProxy*>(n->data));
   }
 
-  // Whether a rotation is exactly none.
-  static bool Unturned(const btMatrix3x3& m) {
-    return m[0].x() == btScalar(1) && m[0].y() == btScalar(0) && m[0].z() == btScalar(0) && m[1].x() == btScalar(0) &&
-           m[1].y() == btScalar(1) && m[1].z() == btScalar(0) && m[2].x() == btScalar(0) && m[2].y() == btScalar(0) &&
-           m[2].z() == btScalar(1);
-  }
-
   bool process(const btBroadphaseProxy* proxy) override {
     if (mResult.m_closestHitFraction == btScalar(0)) return false;
     if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mLayerMask)) return true;
@@ -159,7 +152,7 @@ class RayCaster : public btBroadphaseRayCallback {
       // transform would multiply by ones and zeros and give the same numbers
       // (up to the sign of an exact zero, which the slab test never reads).
       bool met;
-      if (Unturned(t.getBasis())) {
+      if (s.Unturned) {
         const btVector3& origin = t.getOrigin();
         met = btRayAabb(mFrom - origin, mTo - origin, -half, half, fraction, normal);
       } else {

@@ -47,6 +47,8 @@ struct SlotInfo {
   // A box whose axes are the world's (turned by whole quarter turns at most): its
   // bounds are the box itself, so bounds decide its overlaps with other such boxes.
   bool AxisAlignedBox = false;
+  // Its rotation is exactly none: casts test it in the world's frame, shifted.
+  bool Unturned = false;
 };
 
 }  // namespace engine::detail
