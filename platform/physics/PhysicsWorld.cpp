@@ -145,7 +145,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mBodies.reserve(64);
   mBodyList.reserve(64);
   mOldKeys.reserve(4096);
+  mOldFound.reserve(4096);
   mOldSpan.reserve(4096);
+  mOldMark.reserve(4096);
+  mAddedHeld.reserve(1024);
   mAdded.reserve(1024);
   mBegins.reserve(256);
   mLeaves.reserve(256);
@@ -273,6 +276,7 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
   mSlots.emplace_back();
   mAwakeIndex.push_back(NONE);
   mOldSpan.emplace_back(0u, 0u);
+  mOldMark.push_back(0);
   if (!mSparePartners.empty()) {
     mPartners.push_back(std::move(mSparePartners.back()));
     mSparePartners.pop_back();
@@ -322,6 +326,7 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
   mBullet.reserve(slots);
   mPartners.reserve(slots);
   mOldSpan.reserve(slots);
+  mOldMark.reserve(slots);
   mSingleCells.reserve(slots);
   mPoll.reserve(slots);
   mAwake.reserve(slots);
@@ -1187,14 +1192,33 @@ void PhysicsWorld::TestPair(std::uint32_t s, std::uint32_t o) {
   ++mStats.ShapeTests;
   // Two boxes square to the world overlap exactly as deep as their bounds do.
   if (a.AxisAlignedBox && b.AxisAlignedBox) {
-    mAdded.push_back(OverlapPair::Of(MakeSlotKey(s, a.Generation), MakeSlotKey(o, b.Generation)));
+    AddPair(s, o);
     return;
   }
   SlotBullet& ba = *mBullet[s];
   SlotBullet& bb = *mBullet[o];
   if (detail::PenetrationDepth(ba.Shape(), ba.Object.getWorldTransform(), bb.Shape(), bb.Object.getWorldTransform()) >
       OVERLAP_TOLERANCE)
-    mAdded.push_back(OverlapPair::Of(MakeSlotKey(s, a.Generation), MakeSlotKey(o, b.Generation)));
+    AddPair(s, o);
+}
+
+void PhysicsWorld::AddPair(std::uint32_t s, std::uint32_t o) {
+  // s is the changed volume retested now; each changed volume is retested once,
+  // all its pairs in a row, so its old partners are marked by slot when its
+  // first pair is found (a mark is trusted only when it points at this very
+  // key among s's old ones, so marks are never cleared).
+  const std::uint64_t self = MakeSlotKey(s, mSlots[s].Generation);
+  const std::uint64_t other = MakeSlotKey(o, mSlots[o].Generation);
+  const auto [first, count] = mOldSpan[s];
+  if (mMarkedFor != s) {
+    mMarkedFor = s;
+    for (std::uint32_t i = first; i < first + count; ++i) mOldMark[KeySlot(mOldKeys[i])] = i;
+  }
+  const std::uint32_t i = mOldMark[o];
+  const bool held = i >= first && i < first + count && mOldKeys[i] == other;
+  if (held) mOldFound[i] = 1;
+  mAdded.push_back(OverlapPair::Of(self, other));
+  mAddedHeld.push_back(held ? 1 : 0);
 }
 
 void PhysicsWorld::SortCandidates(int axis) {
@@ -1401,36 +1425,30 @@ void PhysicsWorld::RunTriggerPass() {
     return mSlots[x].Body != mSlots[y].Body ? mSlots[x].Body < mSlots[y].Body : x < y;
   });
   // The pairs of the changed volumes are decided afresh; the others carry over
-  // in their lists. Each changed volume's old partners, kept sorted, tell which
-  // of this step's pairs are new.
+  // in their lists. Each changed volume's old partners tell which of this
+  // step's pairs are new. A changed volume's own list is made anew; an
+  // unchanged partner's list keeps the pairs that still hold (most do from one
+  // step to the next: a punched gate's lines over the banknotes around them)
+  // and forgets the others once the retests are done.
   mOldKeys.clear();
   for (std::uint32_t s : mDirtyOrder) {
-    const std::uint64_t self = MakeSlotKey(s, mSlots[s].Generation);
     auto& mine = mPartners[s];
     const auto first = static_cast<std::uint32_t>(mOldKeys.size());
     mOldKeys.insert(mOldKeys.end(), mine.begin(), mine.end());
-    std::sort(mOldKeys.begin() + first, mOldKeys.end());
     mOldSpan[s] = {first, static_cast<std::uint32_t>(mine.size())};
     for (std::uint64_t other : mine) {
       const std::uint32_t o = KeySlot(other);
-      if (mSlots[o].Dirty) {  // clears its own list; the pair counts once
-        if (s < o) --mOverlapCount;
-        continue;
-      }
-      --mOverlapCount;
-      auto& list = mPartners[o];
-      auto it = std::find(list.begin(), list.end(), self);
-      if (it != list.end()) {
-        *it = list.back();
-        list.pop_back();
-      }
+      if (!mSlots[o].Dirty || s < o) --mOverlapCount;  // a pair of two changed volumes counts once
     }
     mine.clear();
   }
+  mOldFound.assign(mOldKeys.size(), 0);
+  mMarkedFor = NONE;
 
   // Which pairs are found does not depend on the order the volumes are retested
   // in: the pairs that began are sorted, and partner lists are only searched.
   mAdded.clear();
+  mAddedHeld.clear();
   mSingles.clear();
   for (std::size_t i = 0; i < mDirtyOrder.size();) {
     const std::uint32_t body = mSlots[mDirtyOrder[i]].Body;
@@ -1448,19 +1466,33 @@ void PhysicsWorld::RunTriggerPass() {
   // An added pair began now unless its changed side had it before (a pair found
   // ahead of the first step and not told yet does not count as had).
   mBegins.clear();
-  for (const OverlapPair& p : mAdded) {
-    const bool aChanged = mSlots[KeySlot(p.A)].Dirty;
-    const std::uint32_t side = KeySlot(aChanged ? p.A : p.B);
-    const std::uint64_t other = aChanged ? p.B : p.A;
-    const auto [first, count] = mOldSpan[side];
-    const auto from = mOldKeys.begin() + first;
-    bool had = std::binary_search(from, from + count, other);
+  for (std::size_t k = 0; k < mAdded.size(); ++k) {
+    const OverlapPair& p = mAdded[k];
+    const bool held = mAddedHeld[k] != 0;
+    bool had = held;
     if (had && !mUndelivered.empty()) had = !std::binary_search(mUndelivered.begin(), mUndelivered.end(), p);
     if (!had) mBegins.push_back(p);
-    mPartners[KeySlot(p.A)].push_back(p.B);
-    mPartners[KeySlot(p.B)].push_back(p.A);
+    // An unchanged side still lists a pair it held.
+    if (!held || mSlots[KeySlot(p.A)].Dirty) mPartners[KeySlot(p.A)].push_back(p.B);
+    if (!held || mSlots[KeySlot(p.B)].Dirty) mPartners[KeySlot(p.B)].push_back(p.A);
   }
   mOverlapCount += mAdded.size();
+  // Pairs that ended: their unchanged sides forget them.
+  for (std::uint32_t s : mDirtyOrder) {
+    const std::uint64_t self = MakeSlotKey(s, mSlots[s].Generation);
+    const auto [first, count] = mOldSpan[s];
+    for (std::uint32_t i = first; i < first + count; ++i) {
+      if (mOldFound[i]) continue;
+      const std::uint32_t o = KeySlot(mOldKeys[i]);
+      if (mSlots[o].Dirty) continue;  // its own list was made anew
+      auto& list = mPartners[o];
+      auto it = std::find(list.begin(), list.end(), self);
+      if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+      }
+    }
+  }
   // Told lower key first, the same order in every run.
   std::sort(mBegins.begin(), mBegins.end());
   if (!mUndelivered.empty() && !mPreparing) {

@@ -249,6 +249,8 @@ class PhysicsWorld : public SceneSystem {
   // triggers) are scanned by every member instead of stretching everyone's reach.
   static constexpr float CLUSTER_WIDE = 4.0f;
   void TestPair(std::uint32_t s, std::uint32_t o);
+  // Records an overlap of the retested volume s with o, and whether s had it.
+  void AddPair(std::uint32_t s, std::uint32_t o);
   // Sorts mCandidates along the axis by their low bounds, ties by slot.
   void SortCandidates(int axis);
   void DeliverEvents();
@@ -279,11 +281,17 @@ class PhysicsWorld : public SceneSystem {
   // Per slot, the keys of the volumes it overlaps as of the last step.
   std::vector<std::vector<std::uint64_t>> mPartners;
   std::size_t mOverlapCount = 0;
-  // This step's changed volumes' partners before the step: one sorted run per
-  // volume in mOldKeys, found through mOldSpan (first, count) by slot.
+  // This step's changed volumes' partners before the step: one run per volume
+  // in mOldKeys, found through mOldSpan (first, count) by slot; mOldFound says
+  // which of them this step found again.
   std::vector<std::uint64_t> mOldKeys;
+  std::vector<std::uint8_t> mOldFound;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> mOldSpan;
+  // Per slot, its place in mOldKeys among the old partners of mMarkedFor (see AddPair).
+  std::vector<std::uint32_t> mOldMark;
+  std::uint32_t mMarkedFor = detail::NONE;
   std::vector<detail::OverlapPair> mAdded;
+  std::vector<std::uint8_t> mAddedHeld;  // per entry of mAdded: the retested side had it before
   std::vector<detail::OverlapPair> mUndelivered;  // found ahead of the first step, not yet told
   std::vector<detail::OverlapPair> mBegins;
   std::vector<std::uint32_t> mDirtyOrder;

@@ -143,8 +143,11 @@ TEST_F(StressTest, IncrementalOverlapsMatchAPlainRecount) {
       for (std::size_t j = i + 1; j < n; ++j) {
         const bool overlap = OracleOverlap(mVolumes[i], mVolumes[j]);
         now[i * n + j] = overlap;
+        // Both sides: each keeps its own list of the pair.
         ASSERT_EQ(mWorld.AreOverlapping(*mVolumes[i].Box, *mVolumes[j].Box), overlap)
             << "step " << step << ": " << mVolumes[i].NodePtr->Name() << " and " << mVolumes[j].NodePtr->Name();
+        ASSERT_EQ(mWorld.AreOverlapping(*mVolumes[j].Box, *mVolumes[i].Box), overlap)
+            << "step " << step << ": " << mVolumes[j].NodePtr->Name() << " and " << mVolumes[i].NodePtr->Name();
         checkedPairs += overlap;
         const bool began = overlap && (!before[i * n + j] || mVolumes[i].Reborn || mVolumes[j].Reborn);
         if (began) {
