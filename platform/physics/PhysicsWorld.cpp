@@ -148,6 +148,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mOldFound.reserve(4096);
   mOldSpan.reserve(4096);
   mOldMark.reserve(4096);
+  mCandidateIndex.reserve(4096);
   mAddedHeld.reserve(1024);
   mAdded.reserve(1024);
   mBegins.reserve(256);
@@ -277,6 +278,7 @@ std::uint32_t PhysicsWorld::AcquireSlot() {
   mAwakeIndex.push_back(NONE);
   mOldSpan.emplace_back(0u, 0u);
   mOldMark.push_back(0);
+  mCandidateIndex.push_back(0);
   if (!mSparePartners.empty()) {
     mPartners.push_back(std::move(mSparePartners.back()));
     mSparePartners.pop_back();
@@ -327,6 +329,7 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
   mPartners.reserve(slots);
   mOldSpan.reserve(slots);
   mOldMark.reserve(slots);
+  mCandidateIndex.reserve(slots);
   mSingleCells.reserve(slots);
   mPoll.reserve(slots);
   mAwake.reserve(slots);
@@ -1226,18 +1229,20 @@ void PhysicsWorld::SortCandidates(int axis) {
   // 64-bit number (the bound's bits made to sort as the float does, -0 with +0,
   // then the slot, which no two candidates share): sorting those and moving the
   // candidates once is cheaper than sorting the candidates by comparing floats.
+  // The key's slot finds the candidate again.
   mCandidateOrder.clear();
   for (std::size_t i = 0; i < mCandidates.size(); ++i) {
     const float low = mCandidates[i].Min[axis] == 0.0f ? 0.0f : mCandidates[i].Min[axis];
     std::uint32_t bits;
     std::memcpy(&bits, &low, sizeof bits);
     bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-    mCandidateOrder.emplace_back(static_cast<std::uint64_t>(bits) << 32 | mCandidates[i].Slot,
-                                 static_cast<std::uint32_t>(i));
+    mCandidateOrder.push_back(static_cast<std::uint64_t>(bits) << 32 | mCandidates[i].Slot);
+    mCandidateIndex[mCandidates[i].Slot] = static_cast<std::uint32_t>(i);
   }
   std::sort(mCandidateOrder.begin(), mCandidateOrder.end());
   mSortedCandidates.clear();
-  for (const auto& [key, i] : mCandidateOrder) mSortedCandidates.push_back(mCandidates[i]);
+  for (const std::uint64_t key : mCandidateOrder)
+    mSortedCandidates.push_back(mCandidates[mCandidateIndex[static_cast<std::uint32_t>(key)]]);
   mCandidates.swap(mSortedCandidates);
 }
 

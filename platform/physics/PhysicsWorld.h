@@ -298,7 +298,8 @@ class PhysicsWorld : public SceneSystem {
   std::vector<detail::TriggerCandidate> mCandidates;
   std::vector<detail::TriggerCandidate> mWideCandidates;
   std::vector<detail::TriggerCandidate> mSortedCandidates;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> mCandidateOrder;  // (sort key, index in mCandidates)
+  std::vector<std::uint64_t> mCandidateOrder;  // sort keys (low bound, slot)
+  std::vector<std::uint32_t> mCandidateIndex;  // per slot, its place in mCandidates while they are sorted
   std::vector<std::uint32_t> mSingles;  // this step's changed volumes that are retested on their own
   std::vector<std::pair<std::uint64_t, std::uint32_t>> mSingleCells;  // (square of ground, slot)
   std::vector<btBroadphaseProxy*> mLeaves;
