@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
@@ -215,4 +216,41 @@ TEST(CastRegionTest, ALookDownTestsABoxAsBulletsRayTestDoes) {
     hits += bullet;
   }
   EXPECT_GT(hits, 300);  // the random cases hit as well as miss
+}
+
+// A look-down's exact test of an unturned box takes the same kind of shortcut in
+// the box's frame: the same answer, the same fraction and the same normal, to
+// the last bit, or equal hits would sort differently.
+TEST(CastRegionTest, ALookDownMeetsAnUnturnedBoxAsBulletsRayTestDoes) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> coord(-3.0f, 3.0f);
+  std::uniform_real_distribution<float> size(0.0f, 2.0f);
+  std::uniform_int_distribution<int> grid(-6, 6);  // on half units: rays along faces and edges
+  int hits = 0, inside = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const bool snapped = i % 2 == 0;
+    const auto pick = [&] { return snapped ? grid(rng) * 0.5f : coord(rng); };
+    const btVector3 half = snapped ? btVector3(std::abs(grid(rng)) * 0.5f, std::abs(grid(rng)) * 0.5f,
+                                               std::abs(grid(rng)) * 0.5f)
+                                   : btVector3(size(rng), i % 7 == 0 ? 1e-4f : size(rng), size(rng));
+    const btScalar x = pick(), z = pick();
+    // Down through the box, from inside it, ending inside it or short of it, and upwards.
+    const btScalar top = i % 5 == 0 ? pick() : pick() + 4.0f, bottom = i % 4 == 0 ? pick() : pick() - 4.0f;
+    const btVector3 from(x, i % 9 == 0 ? bottom : top, z), to(x, i % 9 == 0 ? top : bottom, z);
+    const btScalar start = i % 3 == 0 ? btScalar(0.5f) : btScalar(1);
+    btScalar bulletParam = start, ourParam = start;
+    btVector3 bulletNormal(7, 7, 7), ourNormal(7, 7, 7);
+    const bool bullet = btRayAabb(from, to, -half, half, bulletParam, bulletNormal);
+    const bool ours = detail::VerticalRayHitsBox(from, to, half, ourParam, ourNormal);
+    ASSERT_EQ(ours, bullet) << "case " << i;
+    ASSERT_EQ(std::memcmp(&ourParam, &bulletParam, sizeof ourParam), 0) << "case " << i;
+    if (bullet) {
+      for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(std::memcmp(&ourNormal[k], &bulletNormal[k], sizeof(btScalar)), 0) << "case " << i << " axis " << k;
+    }
+    hits += bullet;
+    inside += bullet && bulletNormal.isZero();
+  }
+  EXPECT_GT(hits, 500);   // the cases hit as well as miss
+  EXPECT_GT(inside, 20);  // and some start inside (a zero normal)
 }

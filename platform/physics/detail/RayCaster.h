@@ -45,6 +45,41 @@ inline bool VerticalRayHitsAabb(const btVector3& from, const btVector3& to, cons
   return enter <= exit;
 }
 
+// btRayAabb(from, to, -half, half, param, normal) for a ray that keeps x and z,
+// by the same operations: the box's centre is 0 and its half extent half, to
+// the bit, and x and z only ever reject, so y alone sets the entry (and the
+// normal) and the exit. Same answer, param and normal.
+inline bool VerticalRayHitsBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& param,
+                               btVector3& normal) {
+  if (from.x() < -half.x() || from.x() > half.x() || from.z() < -half.z() || from.z() > half.z()) return false;
+  const btScalar sy = from.y(), ty = to.y(), hy = half.y();
+  const bool sourceBelow = sy < -hy, sourceAbove = sy > hy;
+  const bool targetBelow = ty < -hy, targetAbove = ty > hy;
+  if ((sourceBelow && targetBelow) || (sourceAbove && targetAbove)) return false;
+  const btScalar r = ty - sy;
+  btScalar enter = btScalar(0.0), exit = param, hitSign = 0;
+  for (int pass = 0; pass < 2; ++pass) {  // the lower face (sign 1), then the upper (sign -1)
+    const btScalar sign = pass == 0 ? btScalar(1) : btScalar(-1.);
+    const bool sourceOut = pass == 0 ? sourceBelow : sourceAbove;
+    const bool targetOut = pass == 0 ? targetBelow : targetAbove;
+    if (sourceOut) {
+      const btScalar lambda = (-sy - hy * sign) / r;
+      if (enter <= lambda) {
+        enter = lambda;
+        hitSign = sign;
+      }
+    } else if (targetOut) {
+      const btScalar lambda = (-sy - hy * sign) / r;
+      btSetMin(exit, lambda);
+    }
+  }
+  if (!(enter <= exit)) return false;
+  param = enter;
+  normal.setValue(0, 0, 0);
+  normal[1] = hitSign;
+  return true;
+}
+
 class RayCaster : public btBroadphaseRayCallback {
  public:
   // layerMask skips other layers' proxies by their layer bit before anything else.
@@ -154,7 +189,8 @@ class RayCaster : public btBroadphaseRayCallback {
       bool met;
       if (s.Unturned) {
         const btVector3& origin = t.getOrigin();
-        met = btRayAabb(mFrom - origin, mTo - origin, -half, half, fraction, normal);
+        met = mVertical ? VerticalRayHitsBox(mFrom - origin, mTo - origin, half, fraction, normal)
+                        : btRayAabb(mFrom - origin, mTo - origin, -half, half, fraction, normal);
       } else {
         const btTransform inverse = t.inverse();
         met = btRayAabb(inverse * mFrom, inverse * mTo, -half, half, fraction, normal);
