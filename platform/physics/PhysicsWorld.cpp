@@ -1588,7 +1588,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
   detail::NearestRayCallback cb(filter);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  detail::RayCaster caster(mSlots, from, to, layerMask, cb);
+  detail::RayCaster caster(mSlots, from, to, layerMask, filter, cb);
   Cast(caster, from, to, layerMask);
   if (!cb.hasHit()) return false;
   hit.HitCollider = mSlots[static_cast<std::size_t>(cb.m_collisionObject->getUserIndex2())].Owner;
@@ -1608,7 +1608,7 @@ std::size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& d
   const detail::QueryFilter filter{&mSlots, layerMask, queryTriggers};
   detail::AllHitsRayCallback cb(filter, origin, dir, length, hits);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  detail::RayCaster caster(mSlots, from, to, layerMask, cb);
+  detail::RayCaster caster(mSlots, from, to, layerMask, filter, cb);
   Cast(caster, from, to, layerMask);
   SortByDistance(hits);
   return hits.size();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/physics/detail/LeafBoxCache.h"
+#include "platform/physics/detail/QueryFilter.h"
 #include "platform/physics/detail/SlotInfo.h"
 
 namespace engine::detail {
@@ -83,9 +84,10 @@ inline bool VerticalRayHitsBox(const btVector3& from, const btVector3& to, const
 class RayCaster : public btBroadphaseRayCallback {
  public:
   // layerMask skips other layers' proxies by their layer bit before anything else.
+  // filter is the one result's needsCollision asks (read here directly: no virtual call per leaf).
   RayCaster(const std::vector<SlotInfo>& slots, const btVector3& from, const btVector3& to, std::uint32_t layerMask,
-            btCollisionWorld::RayResultCallback& result)
-      : mSlots(slots), mFrom(from), mTo(to), mLayerMask(layerMask), mResult(result) {
+            const QueryFilter& filter, btCollisionWorld::RayResultCallback& result)
+      : mSlots(slots), mFrom(from), mTo(to), mLayerMask(layerMask), mFilter(filter), mResult(result) {
     btVector3 dir = to - from;
     dir.normalize();
     for (int i = 0; i < 3; ++i) {
@@ -169,7 +171,7 @@ class RayCaster : public btBroadphaseRayCallback {
     if (mResult.m_closestHitFraction == btScalar(0)) return false;
     if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mLayerMask)) return true;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!mResult.needsCollision(object->getBroadphaseHandle())) return true;
+    if (!mFilter.Accept(object)) return true;
     const SlotInfo& s = mSlots[static_cast<std::size_t>(object->getUserIndex2())];
     btScalar bound = mResult.m_closestHitFraction;
     btVector3 unused;
@@ -212,6 +214,7 @@ class RayCaster : public btBroadphaseRayCallback {
   btVector3 mFrom;
   btVector3 mTo;
   std::uint32_t mLayerMask;
+  const QueryFilter& mFilter;
   btTransform mFromTransform;
   btTransform mToTransform;
   btCollisionWorld::RayResultCallback& mResult;
