@@ -94,10 +94,13 @@ class ClusterWalkCache {
     const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
     if (!leaf) return;
     const auto group = static_cast<std::uint32_t>(proxy->m_collisionFilterGroup);
+    if (group == 0) return;
     const auto slot = static_cast<std::size_t>(object->getUserIndex2());
-    for (int i = 0; i < ENTRIES; ++i) {
+    // Only the kept walks (one bit each in mValid).
+    for (unsigned valid = mValid; valid != 0; valid &= valid - 1) {
+      const int i = __builtin_ctz(valid);
       Entry& e = mEntries[static_cast<std::size_t>(i)];
-      if (!e.Valid || group == 0 || !Intersect(leaf->volume, e.Box)) continue;
+      if (!Intersect(leaf->volume, e.Box)) continue;
       if (slot >= mMarks.size()) mMarks.resize(slot + 1, 0);
       const auto bit = static_cast<std::uint8_t>(1u << i);
       if (mMarks[slot] & bit) continue;
@@ -157,6 +160,7 @@ class ClusterWalkCache {
     e.Key = key;
     e.Box = btDbvtVolume::FromMM(min - pad, max + pad);
     ++mLive;
+    mValid |= 1u << i;
   }
 
   void Drop(int i) {
@@ -170,12 +174,14 @@ class ClusterWalkCache {
     e.Proxies.clear();
     e.Valid = false;
     --mLive;
+    mValid &= ~(1u << i);
   }
 
   std::array<Entry, ENTRIES> mEntries;
   std::vector<std::uint8_t> mMarks;  // per volume slot, the lists that hold it (one bit each)
   std::vector<btBroadphaseProxy*> mScratch;
   int mLive = 0;
+  unsigned mValid = 0;  // bit i: mEntries[i] is a kept walk
 };
 
 }  // namespace engine::detail
