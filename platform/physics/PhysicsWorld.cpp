@@ -149,7 +149,6 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mOldSpan.reserve(4096);
   mOldMark.reserve(4096);
   mCandidateIndex.reserve(4096);
-  mAddedHeld.reserve(1024);
   mAdded.reserve(1024);
   mBegins.reserve(256);
   mLeaves.reserve(256);
@@ -1220,8 +1219,7 @@ void PhysicsWorld::AddPair(std::uint32_t s, std::uint32_t o) {
   const std::uint32_t i = mOldMark[o];
   const bool held = i >= first && i < first + count && mOldKeys[i] == other;
   if (held) mOldFound[i] = 1;
-  mAdded.push_back(OverlapPair::Of(self, other));
-  mAddedHeld.push_back(held ? 1 : 0);
+  mAdded.push_back(AddedPair{OverlapPair::Of(self, other), held});
 }
 
 void PhysicsWorld::SortCandidates(int axis) {
@@ -1453,7 +1451,6 @@ void PhysicsWorld::RunTriggerPass() {
   // Which pairs are found does not depend on the order the volumes are retested
   // in: the pairs that began are sorted, and partner lists are only searched.
   mAdded.clear();
-  mAddedHeld.clear();
   mSingles.clear();
   for (std::size_t i = 0; i < mDirtyOrder.size();) {
     const std::uint32_t body = mSlots[mDirtyOrder[i]].Body;
@@ -1471,9 +1468,7 @@ void PhysicsWorld::RunTriggerPass() {
   // An added pair began now unless its changed side had it before (a pair found
   // ahead of the first step and not told yet does not count as had).
   mBegins.clear();
-  for (std::size_t k = 0; k < mAdded.size(); ++k) {
-    const OverlapPair& p = mAdded[k];
-    const bool held = mAddedHeld[k] != 0;
+  for (const auto& [p, held] : mAdded) {
     bool had = held;
     if (had && !mUndelivered.empty()) had = !std::binary_search(mUndelivered.begin(), mUndelivered.end(), p);
     if (!had) mBegins.push_back(p);

@@ -290,8 +290,12 @@ class PhysicsWorld : public SceneSystem {
   // Per slot, its place in mOldKeys among the old partners of mMarkedFor (see AddPair).
   std::vector<std::uint32_t> mOldMark;
   std::uint32_t mMarkedFor = detail::NONE;
-  std::vector<detail::OverlapPair> mAdded;
-  std::vector<std::uint8_t> mAddedHeld;  // per entry of mAdded: the retested side had it before
+  // This step's overlaps of the changed volumes, and whether the retested side had each before.
+  struct AddedPair {
+    detail::OverlapPair Pair;
+    bool Held = false;
+  };
+  std::vector<AddedPair> mAdded;
   std::vector<detail::OverlapPair> mUndelivered;  // found ahead of the first step, not yet told
   std::vector<detail::OverlapPair> mBegins;
   std::vector<std::uint32_t> mDirtyOrder;
