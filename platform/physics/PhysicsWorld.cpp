@@ -154,6 +154,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mLeaves.reserve(256);
   mNodeStack.reserve(256);
   mDirtyOrder.reserve(1024);
+  mDirtyKeys.reserve(1024);
   mCandidates.reserve(2048);
   mSortedCandidates.reserve(2048);
   mCandidateOrder.reserve(2048);
@@ -328,6 +329,7 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
   mPartners.reserve(slots);
   mOldSpan.reserve(slots);
   mOldMark.reserve(slots);
+  mDirtyKeys.reserve(slots);
   mCandidateIndex.reserve(slots);
   mSingleCells.reserve(slots);
   mPoll.reserve(slots);
@@ -1420,13 +1422,14 @@ void PhysicsWorld::RunTriggerPass() {
   // Every moved or changed volume is tested against its neighbours again. The
   // volumes of one rigid body (a machine's parts) move together: they share one
   // tree walk over the body's whole extent instead of one walk each.
-  mDirtyOrder.clear();
+  // By body, then by slot: one 64-bit key each, sorted as numbers.
+  mDirtyKeys.clear();
   for (std::uint32_t s : mDirty)
-    if (mSlots[s].Registered) mDirtyOrder.push_back(s);
+    if (mSlots[s].Registered) mDirtyKeys.push_back(static_cast<std::uint64_t>(mSlots[s].Body) << 32 | s);
+  std::sort(mDirtyKeys.begin(), mDirtyKeys.end());
+  mDirtyOrder.clear();
+  for (const std::uint64_t key : mDirtyKeys) mDirtyOrder.push_back(static_cast<std::uint32_t>(key));
   mStats.RetestedVolumes = mDirtyOrder.size();
-  std::sort(mDirtyOrder.begin(), mDirtyOrder.end(), [this](std::uint32_t x, std::uint32_t y) {
-    return mSlots[x].Body != mSlots[y].Body ? mSlots[x].Body < mSlots[y].Body : x < y;
-  });
   // The pairs of the changed volumes are decided afresh; the others carry over
   // in their lists. Each changed volume's old partners tell which of this
   // step's pairs are new. A changed volume's own list is made anew; an

@@ -299,6 +299,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<detail::OverlapPair> mUndelivered;  // found ahead of the first step, not yet told
   std::vector<detail::OverlapPair> mBegins;
   std::vector<std::uint32_t> mDirtyOrder;
+  std::vector<std::uint64_t> mDirtyKeys;  // (body, slot) of the changed volumes, to sort mDirtyOrder
   std::vector<detail::TriggerCandidate> mCandidates;
   std::vector<detail::TriggerCandidate> mWideCandidates;
   std::vector<detail::TriggerCandidate> mSortedCandidates;
