@@ -254,3 +254,33 @@ TEST(CastRegionTest, ALookDownMeetsAnUnturnedBoxAsBulletsRayTestDoes) {
   EXPECT_GT(hits, 500);   // the cases hit as well as miss
   EXPECT_GT(inside, 20);  // and some start inside (a zero normal)
 }
+
+// Every tree walk tests node boxes with a four-lane copy of Bullet's box test;
+// it must answer as Bullet's own does: on touching faces, for inverted and flat
+// boxes, and for a bound that is not a number (which intersects nothing).
+TEST(CastRegionTest, TheWalksBoxTestAnswersAsBulletsDoes) {
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> grid(-4, 4);  // on half units: boxes that touch
+  std::uniform_real_distribution<float> coord(-2.0f, 2.0f);
+  int overlapping = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const bool snapped = i % 2 == 0;
+    const auto pick = [&] { return snapped ? grid(rng) * 0.5f : coord(rng); };
+    btVector3 corners[4];
+    for (btVector3& c : corners) c = btVector3(pick(), pick(), pick());
+    if (i % 10 != 0) {  // one in ten stays inside out
+      for (int k = 0; k < 4; k += 2) {
+        const btVector3 low = corners[k];
+        corners[k].setMin(corners[k + 1]);
+        corners[k + 1].setMax(low);
+      }
+    }
+    if (i % 97 == 0) corners[i % 4][i % 3] = std::numeric_limits<float>::quiet_NaN();
+    const btDbvtVolume a = btDbvtVolume::FromMM(corners[0], corners[1]);
+    const btDbvtVolume b = btDbvtVolume::FromMM(corners[2], corners[3]);
+    const bool bullet = Intersect(a, b);
+    ASSERT_EQ(detail::LeafCollector::Overlaps(a, b), bullet) << "case " << i;
+    overlapping += bullet;
+  }
+  EXPECT_GT(overlapping, 600);  // the cases overlap as well as miss
+}

@@ -73,7 +73,7 @@ class ClusterWalkCache {
     use->LastUsed = step;
     for (btBroadphaseProxy* proxy : use->Proxies) {
       const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
-      if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) && leaf && Intersect(leaf->volume, volume))
+      if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) && leaf && LeafCollector::Overlaps(leaf->volume, volume))
         out.push_back(proxy);
     }
   }
@@ -100,7 +100,7 @@ class ClusterWalkCache {
     for (unsigned valid = mValid; valid != 0; valid &= valid - 1) {
       const int i = __builtin_ctz(valid);
       Entry& e = mEntries[static_cast<std::size_t>(i)];
-      if (!Intersect(leaf->volume, e.Box)) continue;
+      if (!LeafCollector::Overlaps(leaf->volume, e.Box)) continue;
       if (slot >= mMarks.size()) mMarks.resize(slot + 1, 0);
       const auto bit = static_cast<std::uint8_t>(1u << i);
       if (mMarks[slot] & bit) continue;

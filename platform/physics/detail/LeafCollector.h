@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine::detail {
 
@@ -41,7 +44,7 @@ class LeafCollector {
       stack[top++] = tree.m_root;
       while (top > 0) {
         const btDbvtNode* n = stack[--top];
-        if (!Intersect(n->volume, volume)) continue;
+        if (!Overlaps(n->volume, volume)) continue;
         if (n->isleaf()) {
           if (OnGroups(n, groupMask)) f(n);
         } else if (top + 2 <= STACK_SIZE) {
@@ -53,6 +56,19 @@ class LeafCollector {
         }
       }
     }
+  }
+
+ public:
+  // Bullet's Intersect (its plain build: every bound compared with <= or >=,
+  // so a NaN bound intersects nothing), in four lanes at once.
+  static bool Overlaps(const btDbvtVolume& a, const btDbvtVolume& b) {
+#if defined(__SSE__)
+    const __m128 lowBelowHigh = _mm_cmple_ps(_mm_loadu_ps(&a.Mins()[0]), _mm_loadu_ps(&b.Maxs()[0]));
+    const __m128 highAboveLow = _mm_cmpge_ps(_mm_loadu_ps(&a.Maxs()[0]), _mm_loadu_ps(&b.Mins()[0]));
+    return (_mm_movemask_ps(_mm_and_ps(lowBelowHigh, highAboveLow)) & 7) == 7;
+#else
+    return Intersect(a, b);
+#endif
   }
 
  private:
