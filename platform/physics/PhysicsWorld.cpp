@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <iterator>
 #include <limits>
 
@@ -69,6 +72,21 @@ bool BoundsOverlap(const SlotInfo& a, const SlotInfo& b, float depth) {
   for (int i = 0; i < 3; ++i)
     if (std::min(a.BoundsMax[i], b.BoundsMax[i]) - std::max(a.BoundsMin[i], b.BoundsMin[i]) <= depth) return false;
   return true;
+}
+
+// Whether a candidate's bounds lie apart from a volume's along some axis (a
+// bound beyond the other's, compared with > and <: bounds that touch, or that
+// are not numbers, are not apart), three axes in one go.
+bool CandidateApart(const detail::TriggerCandidate& c, const SlotInfo& a) {
+#if defined(__SSE__)
+  // Each load takes one float past the three it needs; the masks drop it.
+  const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(&c.Min.x), _mm_loadu_ps(&a.BoundsMax.x));
+  const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(&c.Max.x), _mm_loadu_ps(&a.BoundsMin.x));
+  return (_mm_movemask_ps(_mm_or_ps(above, below)) & 7) != 0;
+#else
+  return c.Min.x > a.BoundsMax.x || c.Max.x < a.BoundsMin.x || c.Min.y > a.BoundsMax.y || c.Max.y < a.BoundsMin.y ||
+         c.Min.z > a.BoundsMax.z || c.Max.z < a.BoundsMin.z;
+#endif
 }
 
 // True when a rotation only swaps or flips axes (each row has one entry of +-1).
@@ -1302,9 +1320,7 @@ void PhysicsWorld::RetestGroup(std::size_t begin, std::size_t end) {
     for (; it != mCandidates.end() && it->Min[axis] <= a.BoundsMax[axis]; ++it) {
       const detail::TriggerCandidate& c = *it;
       if (!(own & c.LayerBit)) continue;
-      if (c.Min.x > a.BoundsMax.x || c.Max.x < a.BoundsMin.x || c.Min.y > a.BoundsMax.y || c.Max.y < a.BoundsMin.y ||
-          c.Min.z > a.BoundsMax.z || c.Max.z < a.BoundsMin.z)
-        continue;
+      if (CandidateApart(c, a)) continue;
       TestPair(s, c.Slot);
     }
   }
@@ -1399,9 +1415,7 @@ void PhysicsWorld::RetestCluster(std::size_t begin, std::size_t end) {
   SortCandidates(axis);
   const auto test = [this](std::uint32_t s, const SlotInfo& a, std::uint32_t own, const detail::TriggerCandidate& c) {
     if (c.Slot == s || !(own & c.LayerBit)) return;
-    if (c.Min.x > a.BoundsMax.x || c.Max.x < a.BoundsMin.x || c.Min.y > a.BoundsMax.y || c.Max.y < a.BoundsMin.y ||
-        c.Min.z > a.BoundsMax.z || c.Max.z < a.BoundsMin.z)
-      return;
+    if (CandidateApart(c, a)) return;
     TestPair(s, c.Slot);
   };
   for (std::size_t k = begin; k < end; ++k) {
