@@ -46,6 +46,7 @@
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BroadphasePool.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UIEventSystem.h"
 #include "runner/Player.h"
@@ -298,10 +299,12 @@ void BM_GameSteadyStateFrame(benchmark::State& state) {
       break;
     }
     const long long before = gAllocations.load(std::memory_order_relaxed);
+    const std::size_t bulletBefore = engine::detail::BulletHeapAllocations();  // Bullet's, not through new
     gTraceAllocations = trace;
     game.Frame();
     gTraceAllocations = false;
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += gAllocations.load(std::memory_order_relaxed) - before +
+                   static_cast<long long>(engine::detail::BulletHeapAllocations() - bulletBefore);
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;

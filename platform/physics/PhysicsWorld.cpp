@@ -27,6 +27,7 @@
 #include "platform/physics/detail/QueryFilter.h"
 #include "platform/physics/detail/RayCaster.h"
 #include "platform/physics/detail/SlotBullet.h"
+#include "platform/physics/detail/BroadphasePool.h"
 
 namespace engine {
 
@@ -123,6 +124,7 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 // set-up
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
+  detail::UseBroadphasePool();
   mLayerMasks.fill(ALL_LAYERS);
   mSlots.reserve(4096);
   mAwakeIndex.reserve(4096);

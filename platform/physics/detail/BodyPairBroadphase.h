@@ -49,7 +49,13 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     mLeafNodes.reserve(leaves);
     mEntries.reserve(leaves);
     mInner.reserve(leaves);
-    mStack.reserve(leaves + 1);  // a tree grown as deep as a list has that many on the walk's stack
+    mLevelOrder.reserve(2 * leaves);
+    mFirstChild.reserve(2 * leaves);
+    mLevelCentre.reserve(2 * leaves);
+    mWalk.reserve(leaves + 1);  // a tree grown as deep as a list has that many on the walk's stack
+    // Bullet's ray and sweep walks keep their stack here and double it as the
+    // tree gets deeper: room for the deepest tree of that many leaves.
+    if (m_rayTestStacks.size() > 0) m_rayTestStacks[0].reserve(static_cast<int>(2 * leaves));
   }
 
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
@@ -123,27 +129,58 @@ class BodyPairBroadphase : public btDbvtBroadphase {
  private:
   void Rebuild(btDbvt& tree) {
     if (!tree.m_root || tree.m_root->isleaf()) return;
+    CollectNodes(tree.m_root);
+    tree.m_root = Child(0, mEntries.size(), nullptr);
+  }
+
+  // The leaves and inner nodes in the order of a depth-first walk that takes
+  // each node's second child first (the order the rebuild has always taken
+  // them in, which decides its tree). The nodes lie all over the heap, and a
+  // depth-first walk waits for each one before it can read the next; going
+  // level by level instead reads a whole level's nodes independently (each
+  // asked for as its parent is read), then the depth-first order is walked
+  // over indices that are already at hand.
+  void CollectNodes(btDbvtNode* root) {
+    mLevelOrder.clear();
+    mFirstChild.clear();
+    mLevelCentre.clear();
+    mLevelOrder.push_back(root);
+    for (std::size_t i = 0; i < mLevelOrder.size(); ++i) {
+      const btDbvtNode* n = mLevelOrder[i];
+      if (n->isleaf()) {
+        const btVector3 c = n->volume.Center();
+        mFirstChild.push_back(0);
+        mLevelCentre.push_back({{c.x(), c.y(), c.z()}, 0});
+        continue;
+      }
+      mFirstChild.push_back(static_cast<std::uint32_t>(mLevelOrder.size()));
+      mLevelCentre.push_back({});
+      for (btDbvtNode* child : n->childs) {
+        __builtin_prefetch(child);
+        __builtin_prefetch(reinterpret_cast<const char*>(child) + sizeof(btDbvtNode) - 1);
+        mLevelOrder.push_back(child);
+      }
+    }
     mLeafNodes.clear();
     mInner.clear();
-    mStack.clear();
-    mStack.push_back(tree.m_root);
-    while (!mStack.empty()) {
-      btDbvtNode* n = mStack.back();
-      mStack.pop_back();
-      if (n->isleaf()) {
+    mEntries.clear();
+    mWalk.clear();
+    mWalk.push_back(0);
+    while (!mWalk.empty()) {
+      const std::uint32_t i = mWalk.back();
+      mWalk.pop_back();
+      btDbvtNode* n = mLevelOrder[i];
+      if (mFirstChild[i] == 0) {
+        RebuildEntry e = mLevelCentre[i];
+        e.Leaf = static_cast<std::uint32_t>(mLeafNodes.size());
+        mEntries.push_back(e);
         mLeafNodes.push_back(n);
       } else {
         mInner.push_back(n);
-        mStack.push_back(n->childs[0]);
-        mStack.push_back(n->childs[1]);
+        mWalk.push_back(mFirstChild[i]);
+        mWalk.push_back(mFirstChild[i] + 1);
       }
     }
-    mEntries.clear();
-    for (std::size_t i = 0; i < mLeafNodes.size(); ++i) {
-      const btVector3 c = mLeafNodes[i]->volume.Center();
-      mEntries.push_back({{c.x(), c.y(), c.z()}, static_cast<std::uint32_t>(i)});
-    }
-    tree.m_root = Child(0, mEntries.size(), nullptr);
   }
 
   // A binary tree over n leaves has n - 1 inner nodes: exactly the ones collected.
@@ -225,7 +262,10 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   std::vector<btDbvtNode*> mLeafNodes;
   std::vector<RebuildEntry> mEntries;
   std::vector<btDbvtNode*> mInner;
-  std::vector<btDbvtNode*> mStack;
+  std::vector<btDbvtNode*> mLevelOrder;        // the rebuild's walk: the tree level by level
+  std::vector<std::uint32_t> mFirstChild;      // per node there: where its first child is, 0 for a leaf
+  std::vector<RebuildEntry> mLevelCentre;
+  std::vector<std::uint32_t> mWalk;            // the depth-first walk's stack over those
   int mPlacements = 0;
   LeafBoxCache mRegion;
   ClusterWalkCache mClusters;
