@@ -238,14 +238,26 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   // fourth lane is the leaf's index and means nothing here).
   void CentreBounds(std::size_t begin, std::size_t end, float lo[4], float hi[4]) const {
 #if defined(__SSE__)
-    __m128 l = _mm_loadu_ps(lo), h = _mm_loadu_ps(hi);
-    for (std::size_t i = begin; i < end; ++i) {
-      const __m128 c = _mm_loadu_ps(mEntries[i].Center);
-      l = _mm_min_ps(l, c);
-      h = _mm_max_ps(h, c);
+    // Two pairs of running bounds, so that each min and max need not wait
+    // for the one before (min and max give the same answer in any order).
+    __m128 l0 = _mm_loadu_ps(lo), h0 = _mm_loadu_ps(hi);
+    __m128 l1 = l0, h1 = h0;
+    std::size_t i = begin;
+    for (; i + 2 <= end; i += 2) {
+      const __m128 a = _mm_loadu_ps(mEntries[i].Center);
+      const __m128 b = _mm_loadu_ps(mEntries[i + 1].Center);
+      l0 = _mm_min_ps(l0, a);
+      h0 = _mm_max_ps(h0, a);
+      l1 = _mm_min_ps(l1, b);
+      h1 = _mm_max_ps(h1, b);
     }
-    _mm_storeu_ps(lo, l);
-    _mm_storeu_ps(hi, h);
+    if (i < end) {
+      const __m128 a = _mm_loadu_ps(mEntries[i].Center);
+      l0 = _mm_min_ps(l0, a);
+      h0 = _mm_max_ps(h0, a);
+    }
+    _mm_storeu_ps(lo, _mm_min_ps(l0, l1));
+    _mm_storeu_ps(hi, _mm_max_ps(h0, h1));
 #else
     for (std::size_t i = begin; i < end; ++i)
       for (int k = 0; k < 3; ++k) {
