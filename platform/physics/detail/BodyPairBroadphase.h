@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -52,7 +55,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     mLevelOrder.reserve(2 * leaves);
     mFirstChild.reserve(2 * leaves);
     mLevelCentre.reserve(2 * leaves);
-    mWalk.reserve(leaves + 1);  // a tree grown as deep as a list has that many on the walk's stack
+    mWalk.reserve(leaves + 1);
     // Bullet's ray and sweep walks keep their stack here and double it as the
     // tree gets deeper: room for the deepest tree of that many leaves.
     if (m_rayTestStacks.size() > 0) m_rayTestStacks[0].reserve(static_cast<int>(2 * leaves));
@@ -129,7 +132,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
  private:
   void Rebuild(btDbvt& tree) {
     if (!tree.m_root || tree.m_root->isleaf()) return;
-    CollectNodes(tree.m_root);
+    CollectNodes(tree.m_root, static_cast<std::size_t>(tree.m_leaves));
     tree.m_root = Child(0, mEntries.size(), nullptr);
   }
 
@@ -140,45 +143,56 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   // level by level instead reads a whole level's nodes independently (each
   // asked for as its parent is read), then the depth-first order is walked
   // over indices that are already at hand.
-  void CollectNodes(btDbvtNode* root) {
-    mLevelOrder.clear();
-    mFirstChild.clear();
-    mLevelCentre.clear();
-    mLevelOrder.push_back(root);
-    for (std::size_t i = 0; i < mLevelOrder.size(); ++i) {
-      const btDbvtNode* n = mLevelOrder[i];
+  void CollectNodes(btDbvtNode* root, std::size_t leaves) {
+    // A tree of n leaves has 2n - 1 nodes; the walk's stack holds at most one
+    // more than the tree is deep, and a tree grown as deep as a list is n - 1 deep.
+    const std::size_t nodes = 2 * leaves - 1;
+    if (mLevelOrder.size() < nodes) {
+      mLevelOrder.resize(nodes);
+      mFirstChild.resize(nodes);
+      mLevelCentre.resize(nodes);
+      mWalk.resize(leaves + 1);
+    }
+    btDbvtNode** order = mLevelOrder.data();
+    std::uint32_t* firstChild = mFirstChild.data();
+    RebuildEntry* centre = mLevelCentre.data();
+    std::size_t count = 1;
+    order[0] = root;
+    for (std::size_t i = 0; i < count; ++i) {
+      const btDbvtNode* n = order[i];
       if (n->isleaf()) {
         const btVector3 c = n->volume.Center();
-        mFirstChild.push_back(0);
-        mLevelCentre.push_back({{c.x(), c.y(), c.z()}, 0});
+        firstChild[i] = 0;
+        centre[i] = {{c.x(), c.y(), c.z()}, 0};
         continue;
       }
-      mFirstChild.push_back(static_cast<std::uint32_t>(mLevelOrder.size()));
-      mLevelCentre.push_back({});
-      for (btDbvtNode* child : n->childs) {
-        __builtin_prefetch(child);
-        __builtin_prefetch(reinterpret_cast<const char*>(child) + sizeof(btDbvtNode) - 1);
-        mLevelOrder.push_back(child);
-      }
+      firstChild[i] = static_cast<std::uint32_t>(count);
+      __builtin_prefetch(n->childs[0]);
+      __builtin_prefetch(n->childs[1]);
+      order[count] = n->childs[0];
+      order[count + 1] = n->childs[1];
+      count += 2;
     }
-    mLeafNodes.clear();
-    mInner.clear();
-    mEntries.clear();
-    mWalk.clear();
-    mWalk.push_back(0);
-    while (!mWalk.empty()) {
-      const std::uint32_t i = mWalk.back();
-      mWalk.pop_back();
-      btDbvtNode* n = mLevelOrder[i];
-      if (mFirstChild[i] == 0) {
-        RebuildEntry e = mLevelCentre[i];
-        e.Leaf = static_cast<std::uint32_t>(mLeafNodes.size());
-        mEntries.push_back(e);
-        mLeafNodes.push_back(n);
+    mEntries.resize(leaves);
+    mLeafNodes.resize(leaves);
+    mInner.resize(leaves - 1);
+    RebuildEntry* entries = mEntries.data();
+    btDbvtNode** leafNodes = mLeafNodes.data();
+    btDbvtNode** inner = mInner.data();
+    std::uint32_t* walk = mWalk.data();
+    std::size_t top = 0, leavesOut = 0, innerOut = 0;
+    walk[top++] = 0;
+    while (top > 0) {
+      const std::uint32_t i = walk[--top];
+      const std::uint32_t first = firstChild[i];
+      if (first == 0) {
+        entries[leavesOut] = centre[i];
+        entries[leavesOut].Leaf = static_cast<std::uint32_t>(leavesOut);
+        leafNodes[leavesOut++] = order[i];
       } else {
-        mInner.push_back(n);
-        mWalk.push_back(mFirstChild[i]);
-        mWalk.push_back(mFirstChild[i] + 1);
+        inner[innerOut++] = order[i];
+        walk[top++] = first;
+        walk[top++] = first + 1;
       }
     }
   }
@@ -211,7 +225,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     node->parent = parent;
     node->childs[0] = Child(begin, mid, node);
     node->childs[1] = Child(mid, end, node);
-    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    MergeBoxes(node->childs[0]->volume, node->childs[1]->volume, node->volume);
     return node;
   }
   btDbvtNode* Child(std::size_t begin, std::size_t end, btDbvtNode* parent) {
@@ -233,6 +247,24 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     std::uint32_t Leaf;  // into mLeafNodes
   };
   static_assert(sizeof(RebuildEntry) == 4 * sizeof(float));
+
+  // Bullet's Merge: per axis the smaller of the two lower bounds (a < b ? a : b)
+  // and the larger of the upper ones (a > b ? a : b), which is what SSE's min
+  // and max compute; the fourth lane keeps what it held. Written out, the
+  // compiler no longer checks at every node whether the three boxes overlap.
+  static void MergeBoxes(const btDbvtVolume& a, const btDbvtVolume& b, btDbvtVolume& r) {
+#if defined(__SSE2__)
+    const __m128 fourth = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    float* rMin = r.tMins();
+    float* rMax = r.tMaxs();
+    const __m128 lo = _mm_min_ps(_mm_load_ps(a.Mins()), _mm_load_ps(b.Mins()));
+    const __m128 hi = _mm_max_ps(_mm_load_ps(a.Maxs()), _mm_load_ps(b.Maxs()));
+    _mm_store_ps(rMin, _mm_or_ps(_mm_andnot_ps(fourth, lo), _mm_and_ps(fourth, _mm_load_ps(rMin))));
+    _mm_store_ps(rMax, _mm_or_ps(_mm_andnot_ps(fourth, hi), _mm_and_ps(fourth, _mm_load_ps(rMax))));
+#else
+    Merge(a, b, r);
+#endif
+  }
 
   // The smallest and largest centre of the entries [begin, end) per axis (the
   // fourth lane is the leaf's index and means nothing here).
