@@ -181,6 +181,11 @@ struct Game {
   bool Start() { return Session->Start(); }
   void Frame() {
     Session->Frame(FRAME);
+    AfterFrame();
+  }
+  // What runs between the game's frames: the recorded audio moves on and the
+  // autopilot (a test tool, not part of the game's frame) takes its turn.
+  void AfterFrame() {
     Audio.Advance(FRAME);
     Pilot.Step(*Session);
   }
@@ -319,14 +324,16 @@ BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(90
 // collect the frames with a stamp alone (valgrind --toggle-collect=*StampFrame*).
 [[gnu::noinline]] void StampFrame(Game& game, Machine& machine) {
   machine.StampMoney();
-  game.Frame();
+  game.Session->Frame(FRAME);
 }
-[[gnu::noinline]] void PlainFrame(Game& game) { game.Frame(); }
+[[gnu::noinline]] void PlainFrame(Game& game) { game.Session->Frame(FRAME); }
 
 // The worst case: the largest machine (12 rows, every column) in a running
 // level, 2 000 banknotes lying on the track ahead of it and the level's gates and
 // milestone beyond them, a stamp every 12 frames (the shortest interval). Each
-// iteration is one frame; the frame with the stamp is reported on its own.
+// iteration is one frame; the frame with the stamp is reported on its own. The
+// frame timed is the game's (the autopilot's turn between frames is not), as
+// in the played levels below.
 // Wall-clock figures (stamp_frame_us, worst_frame_us) suffer on a shared
 // machine whenever the thread is preempted; the *_cpu_us counters give the same
 // frames in this thread's CPU time, and stamp_frame_median_us the median of the
@@ -380,6 +387,7 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
       PlainFrame(game);
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = ThreadCpuMicroseconds() - c0;
+    game.AfterFrame();
     if (log) {
 #ifdef CALLGRIND_DUMP_STATS_AT
       CALLGRIND_DUMP_STATS_AT(stamp ? "stamp" : "plain");
@@ -504,8 +512,7 @@ void BM_GamePlayedLevelFrames(benchmark::State& state) {
       (void)dump;
       if (first) firstFrames = std::max(firstFrames, cpu);
       if (inLevel) frames.push_back({first ? 0.0 : cpu, index});
-      game.Audio.Advance(FRAME);
-      game.Pilot.Step(*game.Session);
+      game.AfterFrame();
     }
     if (game.Session->LevelsCompleted() < LEVELS || frames.empty()) {
       state.SkipWithError("the autopilot did not finish ten levels");
