@@ -105,12 +105,14 @@ nlohmann::ordered_json MakeReport(const GameSession& session, const CommandLine&
   r["startup_frame_max_ms"] = session.StartupFrameMaxMs();
   // The frames of the levels played (wall clock, the autopilot's own work not
   // included): each run's first frame apart, then the others; and the longest
-  // frame that reloaded the scene between levels.
+  // frame that reloaded the scene between levels, and the longest of the
+  // others between levels (menus, panels, laying out the next level).
   r["run_first_frame_max_ms"] = session.FirstRunFrameMaxMs();
   r["level_frames"] = session.LevelFrames();
   r["level_frame_max_ms"] = session.LevelFrameMaxMs();
   r["level_frame_p99_ms"] = session.LevelFrameP99Ms();
   r["switch_frame_max_ms"] = session.SwitchFrameMaxMs();
+  r["between_levels_frame_max_ms"] = session.BetweenLevelsFrameMaxMs();
   r["seed"] = cl.Seed;
   if (cl.Autoplay) r["player"] = cl.Player;
   r["in_game_scene"] = session.InGameScene();

@@ -46,6 +46,7 @@
 #include "platform/audio/RecordingAudioOutput.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BroadphasePool.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/ui/UIEventSystem.h"
 #include "runner/Player.h"
@@ -180,6 +181,11 @@ struct Game {
   bool Start() { return Session->Start(); }
   void Frame() {
     Session->Frame(FRAME);
+    AfterFrame();
+  }
+  // What runs between the game's frames: the recorded audio moves on and the
+  // autopilot (a test tool, not part of the game's frame) takes its turn.
+  void AfterFrame() {
     Audio.Advance(FRAME);
     Pilot.Step(*Session);
   }
@@ -298,10 +304,12 @@ void BM_GameSteadyStateFrame(benchmark::State& state) {
       break;
     }
     const long long before = gAllocations.load(std::memory_order_relaxed);
+    const std::size_t bulletBefore = engine::detail::BulletHeapAllocations();  // Bullet's, not through new
     gTraceAllocations = trace;
     game.Frame();
     gTraceAllocations = false;
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += gAllocations.load(std::memory_order_relaxed) - before +
+                   static_cast<long long>(engine::detail::BulletHeapAllocations() - bulletBefore);
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
@@ -316,14 +324,16 @@ BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(90
 // collect the frames with a stamp alone (valgrind --toggle-collect=*StampFrame*).
 [[gnu::noinline]] void StampFrame(Game& game, Machine& machine) {
   machine.StampMoney();
-  game.Frame();
+  game.Session->Frame(FRAME);
 }
-[[gnu::noinline]] void PlainFrame(Game& game) { game.Frame(); }
+[[gnu::noinline]] void PlainFrame(Game& game) { game.Session->Frame(FRAME); }
 
 // The worst case: the largest machine (12 rows, every column) in a running
 // level, 2 000 banknotes lying on the track ahead of it and the level's gates and
 // milestone beyond them, a stamp every 12 frames (the shortest interval). Each
-// iteration is one frame; the frame with the stamp is reported on its own.
+// iteration is one frame; the frame with the stamp is reported on its own. The
+// frame timed is the game's (the autopilot's turn between frames is not), as
+// in the played levels below.
 // Wall-clock figures (stamp_frame_us, worst_frame_us) suffer on a shared
 // machine whenever the thread is preempted; the *_cpu_us counters give the same
 // frames in this thread's CPU time, and stamp_frame_median_us the median of the
@@ -377,6 +387,7 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
       PlainFrame(game);
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = ThreadCpuMicroseconds() - c0;
+    game.AfterFrame();
     if (log) {
 #ifdef CALLGRIND_DUMP_STATS_AT
       CALLGRIND_DUMP_STATS_AT(stamp ? "stamp" : "plain");
@@ -501,8 +512,7 @@ void BM_GamePlayedLevelFrames(benchmark::State& state) {
       (void)dump;
       if (first) firstFrames = std::max(firstFrames, cpu);
       if (inLevel) frames.push_back({first ? 0.0 : cpu, index});
-      game.Audio.Advance(FRAME);
-      game.Pilot.Step(*game.Session);
+      game.AfterFrame();
     }
     if (game.Session->LevelsCompleted() < LEVELS || frames.empty()) {
       state.SkipWithError("the autopilot did not finish ten levels");

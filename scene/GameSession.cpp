@@ -188,6 +188,8 @@ void GameSession::Frame(float dt) {
     mLevelFrameMaxMs = std::max(mLevelFrameMaxMs, ms);
     const auto bucket = static_cast<std::size_t>(ms / FRAME_BUCKET_MS);
     ++mLevelFrameBuckets[std::min(bucket, FRAME_BUCKETS - 1)];
+  } else {
+    mBetweenLevelsFrameMaxMs = std::max(mBetweenLevelsFrameMaxMs, ms);
   }
 }
 

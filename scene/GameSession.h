@@ -90,6 +90,9 @@ class GameSession {
   double FirstRunFrameMaxMs() const { return mFirstRunFrameMaxMs; }
   // The longest frame that switched scenes after the menu (a level's reload).
   double SwitchFrameMaxMs() const { return mSwitchFrameMaxMs; }
+  // The longest other frame after the menu, outside levels: menus, panels,
+  // the level end's screens and the frame that lays out the next level.
+  double BetweenLevelsFrameMaxMs() const { return mBetweenLevelsFrameMaxMs; }
   bool ReachedMenu() const { return mReachedMenu; }
 
  private:
@@ -122,6 +125,7 @@ class GameSession {
   double mLevelFrameMaxMs = 0.0;
   double mFirstRunFrameMaxMs = 0.0;
   double mSwitchFrameMaxMs = 0.0;
+  double mBetweenLevelsFrameMaxMs = 0.0;
   // Level frames by length in 0.01 ms steps up to 20 ms; made once, so
   // counting a frame allocates nothing.
   static constexpr std::size_t FRAME_BUCKETS = 2000;

@@ -30,6 +30,7 @@
 #include "platform/physics/detail/QueryFilter.h"
 #include "platform/physics/detail/RayCaster.h"
 #include "platform/physics/detail/SlotBullet.h"
+#include "platform/physics/detail/BroadphasePool.h"
 
 namespace engine {
 
@@ -148,6 +149,7 @@ void SortByDistance(std::vector<RaycastHit>& hits) {
 // set-up
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
+  detail::UseBroadphasePool();
   mLayerMasks.fill(ALL_LAYERS);
   mSlots.reserve(4096);
   mAwakeIndex.reserve(4096);

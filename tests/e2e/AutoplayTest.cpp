@@ -68,6 +68,7 @@ TEST(Autoplay, ThreeLevelsFromAFreshFolderThenASecondRunGoesOn) {
   EXPECT_GT(p99, 0.0);
   EXPECT_LE(p99, worst + 0.01);
   EXPECT_GT(report["run_first_frame_max_ms"].get<double>(), 0.0);
+  EXPECT_GT(report["between_levels_frame_max_ms"].get<double>(), 0.0);  // three level ends and two menus
 
   const nlohmann::json saved = SavedRecord(data);
   ASSERT_TRUE(saved.is_object());

@@ -1,13 +1,17 @@
 // Counts heap allocations (C++ new and Bullet's allocator) while a level-sized
 // field runs, to hold the "nothing allocated per frame" promise.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/detail/BroadphasePool.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -21,6 +25,7 @@ void* CountedMalloc(std::size_t size) {
 void CountedFree(void* p) { std::free(p); }
 
 // Bullet's default allocator is plain malloc/free, so switching at any time is safe.
+// (Its aligned allocations go to the broadphase pool, which counts its own.)
 const bool gBulletHooked = (btAlignedAllocSetCustom(CountedMalloc, CountedFree), true);
 }  // namespace
 
@@ -93,11 +98,13 @@ TEST_F(AllocationTest, SteadyFramesAllocateNothing) {
   std::vector<RaycastHit> hits;
   hits.reserve(16);
   for (int f = 0; f < 120; ++f) Frame(f, hits);  // pools and buffers grow here
+  const std::size_t bulletBefore = engine::detail::BulletHeapAllocations();
   gAllocations = 0;
   gCounting = true;
   for (int f = 120; f < 240; ++f) Frame(f, hits);
   gCounting = false;
   EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_EQ(engine::detail::BulletHeapAllocations(), bulletBefore);  // Bullet's aligned allocations
   EXPECT_GT(mWorld.LastStepStats().RetestedVolumes, 40u);  // the frames did real work
 }
 
@@ -109,6 +116,7 @@ TEST_F(AllocationTest, SteadyFramesWithASimulatedBodyAllocateNothing) {
   std::vector<RaycastHit> hits;
   hits.reserve(16);
   for (int f = 0; f < 120; ++f) Frame(f, hits);
+  const std::size_t bulletBefore = engine::detail::BulletHeapAllocations();
   gAllocations = 0;
   gCounting = true;
   for (int f = 120; f < 240; ++f) {
@@ -117,6 +125,7 @@ TEST_F(AllocationTest, SteadyFramesWithASimulatedBodyAllocateNothing) {
   }
   gCounting = false;
   EXPECT_EQ(gAllocations.load(), 0);
+  EXPECT_EQ(engine::detail::BulletHeapAllocations(), bulletBefore);  // Bullet's aligned allocations
   EXPECT_EQ(mWorld.LastStepStats().SimulatedBodies, 1u);
 }
 
@@ -192,3 +201,29 @@ TEST_F(AllocationTest, ReservedVolumesComeInWithoutAllocating) {
 }
 
 }  // namespace
+
+// The broadphase tree's nodes come one to a cache line from pages of their own,
+// and a freed node's block is the next one handed out; other aligned blocks
+// still come from the heap at the alignment asked for.
+TEST_F(AllocationTest, TreeNodesTakeACacheLineEachFromTheirOwnPages) {
+  Tick();  // the world is made, so the pool is in place
+  void* a = btAlignedAlloc(sizeof(btDbvtNode), 16);
+  void* b = btAlignedAlloc(sizeof(btDbvtNode), 16);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % 64, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 64, 0u);
+  const std::size_t heap = detail::BulletHeapAllocations();
+  btAlignedFree(a);
+  void* again = btAlignedAlloc(sizeof(btDbvtNode), 16);
+  EXPECT_EQ(again, a);
+  EXPECT_EQ(detail::BulletHeapAllocations(), heap);
+  void* other = btAlignedAlloc(100, 16);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(other) % 16, 0u);
+  EXPECT_EQ(detail::BulletHeapAllocations(), heap + 1);
+  std::memset(other, 0xab, 100);  // all of it is ours
+  btAlignedFree(other);
+  btAlignedFree(again);
+  btAlignedFree(b);
+}

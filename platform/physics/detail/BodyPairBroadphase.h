@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -49,7 +52,13 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     mLeafNodes.reserve(leaves);
     mEntries.reserve(leaves);
     mInner.reserve(leaves);
-    mStack.reserve(leaves + 1);  // a tree grown as deep as a list has that many on the walk's stack
+    mLevelOrder.reserve(2 * leaves);
+    mFirstChild.reserve(2 * leaves);
+    mLevelCentre.reserve(2 * leaves);
+    mWalk.reserve(leaves + 1);
+    // Bullet's ray and sweep walks keep their stack here and double it as the
+    // tree gets deeper: room for the deepest tree of that many leaves.
+    if (m_rayTestStacks.size() > 0) m_rayTestStacks[0].reserve(static_cast<int>(2 * leaves));
   }
 
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
@@ -123,27 +132,69 @@ class BodyPairBroadphase : public btDbvtBroadphase {
  private:
   void Rebuild(btDbvt& tree) {
     if (!tree.m_root || tree.m_root->isleaf()) return;
-    mLeafNodes.clear();
-    mInner.clear();
-    mStack.clear();
-    mStack.push_back(tree.m_root);
-    while (!mStack.empty()) {
-      btDbvtNode* n = mStack.back();
-      mStack.pop_back();
+    CollectNodes(tree.m_root, static_cast<std::size_t>(tree.m_leaves));
+    tree.m_root = Child(0, mEntries.size(), nullptr);
+  }
+
+  // The leaves and inner nodes in the order of a depth-first walk that takes
+  // each node's second child first (the order the rebuild has always taken
+  // them in, which decides its tree). The nodes lie all over the heap, and a
+  // depth-first walk waits for each one before it can read the next; going
+  // level by level instead reads a whole level's nodes independently (each
+  // asked for as its parent is read), then the depth-first order is walked
+  // over indices that are already at hand.
+  void CollectNodes(btDbvtNode* root, std::size_t leaves) {
+    // A tree of n leaves has 2n - 1 nodes; the walk's stack holds at most one
+    // more than the tree is deep, and a tree grown as deep as a list is n - 1 deep.
+    const std::size_t nodes = 2 * leaves - 1;
+    if (mLevelOrder.size() < nodes) {
+      mLevelOrder.resize(nodes);
+      mFirstChild.resize(nodes);
+      mLevelCentre.resize(nodes);
+      mWalk.resize(leaves + 1);
+    }
+    btDbvtNode** order = mLevelOrder.data();
+    std::uint32_t* firstChild = mFirstChild.data();
+    RebuildEntry* centre = mLevelCentre.data();
+    std::size_t count = 1;
+    order[0] = root;
+    for (std::size_t i = 0; i < count; ++i) {
+      const btDbvtNode* n = order[i];
       if (n->isleaf()) {
-        mLeafNodes.push_back(n);
+        const btVector3 c = n->volume.Center();
+        firstChild[i] = 0;
+        centre[i] = {{c.x(), c.y(), c.z()}, 0};
+        continue;
+      }
+      firstChild[i] = static_cast<std::uint32_t>(count);
+      __builtin_prefetch(n->childs[0]);
+      __builtin_prefetch(n->childs[1]);
+      order[count] = n->childs[0];
+      order[count + 1] = n->childs[1];
+      count += 2;
+    }
+    mEntries.resize(leaves);
+    mLeafNodes.resize(leaves);
+    mInner.resize(leaves - 1);
+    RebuildEntry* entries = mEntries.data();
+    btDbvtNode** leafNodes = mLeafNodes.data();
+    btDbvtNode** inner = mInner.data();
+    std::uint32_t* walk = mWalk.data();
+    std::size_t top = 0, leavesOut = 0, innerOut = 0;
+    walk[top++] = 0;
+    while (top > 0) {
+      const std::uint32_t i = walk[--top];
+      const std::uint32_t first = firstChild[i];
+      if (first == 0) {
+        entries[leavesOut] = centre[i];
+        entries[leavesOut].Leaf = static_cast<std::uint32_t>(leavesOut);
+        leafNodes[leavesOut++] = order[i];
       } else {
-        mInner.push_back(n);
-        mStack.push_back(n->childs[0]);
-        mStack.push_back(n->childs[1]);
+        inner[innerOut++] = order[i];
+        walk[top++] = first;
+        walk[top++] = first + 1;
       }
     }
-    mEntries.clear();
-    for (std::size_t i = 0; i < mLeafNodes.size(); ++i) {
-      const btVector3 c = mLeafNodes[i]->volume.Center();
-      mEntries.push_back({{c.x(), c.y(), c.z()}, static_cast<std::uint32_t>(i)});
-    }
-    tree.m_root = Child(0, mEntries.size(), nullptr);
   }
 
   // A binary tree over n leaves has n - 1 inner nodes: exactly the ones collected.
@@ -174,7 +225,7 @@ class BodyPairBroadphase : public btDbvtBroadphase {
     node->parent = parent;
     node->childs[0] = Child(begin, mid, node);
     node->childs[1] = Child(mid, end, node);
-    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    MergeBoxes(node->childs[0]->volume, node->childs[1]->volume, node->volume);
     return node;
   }
   btDbvtNode* Child(std::size_t begin, std::size_t end, btDbvtNode* parent) {
@@ -197,18 +248,48 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   };
   static_assert(sizeof(RebuildEntry) == 4 * sizeof(float));
 
+  // Bullet's Merge: per axis the smaller of the two lower bounds (a < b ? a : b)
+  // and the larger of the upper ones (a > b ? a : b), which is what SSE's min
+  // and max compute; the fourth lane keeps what it held. Written out, the
+  // compiler no longer checks at every node whether the three boxes overlap.
+  static void MergeBoxes(const btDbvtVolume& a, const btDbvtVolume& b, btDbvtVolume& r) {
+#if defined(__SSE2__)
+    const __m128 fourth = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    float* rMin = r.tMins();
+    float* rMax = r.tMaxs();
+    const __m128 lo = _mm_min_ps(_mm_load_ps(a.Mins()), _mm_load_ps(b.Mins()));
+    const __m128 hi = _mm_max_ps(_mm_load_ps(a.Maxs()), _mm_load_ps(b.Maxs()));
+    _mm_store_ps(rMin, _mm_or_ps(_mm_andnot_ps(fourth, lo), _mm_and_ps(fourth, _mm_load_ps(rMin))));
+    _mm_store_ps(rMax, _mm_or_ps(_mm_andnot_ps(fourth, hi), _mm_and_ps(fourth, _mm_load_ps(rMax))));
+#else
+    Merge(a, b, r);
+#endif
+  }
+
   // The smallest and largest centre of the entries [begin, end) per axis (the
   // fourth lane is the leaf's index and means nothing here).
   void CentreBounds(std::size_t begin, std::size_t end, float lo[4], float hi[4]) const {
 #if defined(__SSE__)
-    __m128 l = _mm_loadu_ps(lo), h = _mm_loadu_ps(hi);
-    for (std::size_t i = begin; i < end; ++i) {
-      const __m128 c = _mm_loadu_ps(mEntries[i].Center);
-      l = _mm_min_ps(l, c);
-      h = _mm_max_ps(h, c);
+    // Two pairs of running bounds, so that each min and max need not wait
+    // for the one before (min and max give the same answer in any order).
+    __m128 l0 = _mm_loadu_ps(lo), h0 = _mm_loadu_ps(hi);
+    __m128 l1 = l0, h1 = h0;
+    std::size_t i = begin;
+    for (; i + 2 <= end; i += 2) {
+      const __m128 a = _mm_loadu_ps(mEntries[i].Center);
+      const __m128 b = _mm_loadu_ps(mEntries[i + 1].Center);
+      l0 = _mm_min_ps(l0, a);
+      h0 = _mm_max_ps(h0, a);
+      l1 = _mm_min_ps(l1, b);
+      h1 = _mm_max_ps(h1, b);
     }
-    _mm_storeu_ps(lo, l);
-    _mm_storeu_ps(hi, h);
+    if (i < end) {
+      const __m128 a = _mm_loadu_ps(mEntries[i].Center);
+      l0 = _mm_min_ps(l0, a);
+      h0 = _mm_max_ps(h0, a);
+    }
+    _mm_storeu_ps(lo, _mm_min_ps(l0, l1));
+    _mm_storeu_ps(hi, _mm_max_ps(h0, h1));
 #else
     for (std::size_t i = begin; i < end; ++i)
       for (int k = 0; k < 3; ++k) {
@@ -225,7 +306,10 @@ class BodyPairBroadphase : public btDbvtBroadphase {
   std::vector<btDbvtNode*> mLeafNodes;
   std::vector<RebuildEntry> mEntries;
   std::vector<btDbvtNode*> mInner;
-  std::vector<btDbvtNode*> mStack;
+  std::vector<btDbvtNode*> mLevelOrder;        // the rebuild's walk: the tree level by level
+  std::vector<std::uint32_t> mFirstChild;      // per node there: where its first child is, 0 for a leaf
+  std::vector<RebuildEntry> mLevelCentre;
+  std::vector<std::uint32_t> mWalk;            // the depth-first walk's stack over those
   int mPlacements = 0;
   LeafBoxCache mRegion;
   ClusterWalkCache mClusters;
