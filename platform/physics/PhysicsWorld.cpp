@@ -70,9 +70,18 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 btTransform NodeTransform(const Node& node) { return btTransform(ToBt(node.Rotation()), ToBt(node.Position())); }
 
 bool BoundsOverlap(const SlotInfo& a, const SlotInfo& b, float depth) {
+#if defined(__SSE__)
+  // std::min(x, y) is y < x ? y : x, _mm_min_ps(y, x) the same, lane by lane
+  // (and so for max): the same numbers as the loop below, three axes at once.
+  // Each load takes one float past the three it needs; the mask drops it.
+  const __m128 high = _mm_min_ps(_mm_loadu_ps(&b.BoundsMax.x), _mm_loadu_ps(&a.BoundsMax.x));
+  const __m128 low = _mm_max_ps(_mm_loadu_ps(&b.BoundsMin.x), _mm_loadu_ps(&a.BoundsMin.x));
+  return (_mm_movemask_ps(_mm_cmple_ps(_mm_sub_ps(high, low), _mm_set1_ps(depth))) & 7) == 0;
+#else
   for (int i = 0; i < 3; ++i)
     if (std::min(a.BoundsMax[i], b.BoundsMax[i]) - std::max(a.BoundsMin[i], b.BoundsMin[i]) <= depth) return false;
   return true;
+#endif
 }
 
 // Whether a candidate's bounds lie apart from a volume's along some axis (a
