@@ -184,6 +184,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : mScene(scene) {
   mNodeStack.reserve(256);
   mDirtyOrder.reserve(1024);
   mDirtyKeys.reserve(1024);
+  mPendingKeys.reserve(1024);
   mCandidates.reserve(2048);
   mSortedCandidates.reserve(2048);
   mCandidateOrder.reserve(2048);
@@ -359,6 +360,7 @@ void PhysicsWorld::ReserveVolumes(std::size_t volumes, std::size_t bodies) {
   mOldSpan.reserve(slots);
   mOldMark.reserve(slots);
   mDirtyKeys.reserve(slots);
+  mPendingKeys.reserve(slots);
   mCandidateIndex.reserve(slots);
   mSingleCells.reserve(slots);
   mPoll.reserve(slots);
@@ -724,9 +726,13 @@ void PhysicsWorld::SyncPending() {
   if (mPending.empty()) return;
   // In registration-list order, as a walk over every volume would meet them: the
   // broadphase tree, and so the order of equal hits, comes out the same.
-  if (mPending.size() > 1)
-    std::sort(mPending.begin(), mPending.end(),
-              [this](std::uint32_t x, std::uint32_t y) { return mSlots[x].PollIndex < mSlots[y].PollIndex; });
+  // (Each by one 64-bit key, its place in the list then its slot: sorted as numbers.)
+  if (mPending.size() > 1) {
+    mPendingKeys.clear();
+    for (std::uint32_t s : mPending) mPendingKeys.push_back(static_cast<std::uint64_t>(mSlots[s].PollIndex) << 32 | s);
+    std::sort(mPendingKeys.begin(), mPendingKeys.end());
+    for (std::size_t i = 0; i < mPendingKeys.size(); ++i) mPending[i] = static_cast<std::uint32_t>(mPendingKeys[i]);
+  }
   const std::size_t count = mPending.size();
   for (std::size_t i = 0; i < count; ++i) mSlots[mPending[i]].Pending = false;
   for (std::size_t i = 0; i < count; ++i) {

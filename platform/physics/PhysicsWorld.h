@@ -264,6 +264,7 @@ class PhysicsWorld : public SceneSystem {
   std::vector<std::uint32_t> mFreeSlots;
   std::vector<detail::PollEntry> mPoll;
   std::vector<std::uint32_t> mPending;  // slots whose node changed since last read
+  std::vector<std::uint64_t> mPendingKeys;  // (place in mPoll, slot) of the pending, to sort them
   std::vector<detail::AwakeEntry> mAwake;  // recently moved: re-read before every query
   std::vector<std::uint32_t> mAwakeIndex;  // per slot, its place in mAwake (NONE: resting)
   std::vector<std::uint32_t> mDirty;
