@@ -29,7 +29,9 @@ void VisitChildSystems(const Node* n, F& f) {
 // the same arithmetic as one drawn on the spot, so a seed replays the same run.
 float Lerp(float min, float max, float v) { return min + (max - min) * v; }  // Random::Range, drawn
 
-glm::vec3 RandomDirection(const float*& v) {
+// Inlined into every batch loop, where it runs once a particle (the compiler
+// would otherwise call out for it in some of the loops).
+[[gnu::always_inline]] inline glm::vec3 RandomDirection(const float*& v) {
   const float z = Lerp(-1.0f, 1.0f, *v++);
   const float a = Lerp(0.0f, glm::two_pi<float>(), *v++);
   const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
@@ -159,15 +161,29 @@ struct BatchSetup {
   glm::vec4 Color;
 };
 
-// Writes m particles from their random values, in order, into out.
-template <ParticleShapeType TYPE, bool WORLD>
+// Writes m particles from their random values, in order, into out. With
+// ALL_DRAW every start value is a range that draws (the game's effects all are),
+// so the loop reads each value without asking whether it draws; the arithmetic
+// is the same as From's.
+template <ParticleShapeType TYPE, bool WORLD, bool ALL_DRAW>
 void WriteParticles(const BatchSetup& b, const float* v, int m, Particle* out) {
+  const float lifeMin = b.Lifetime.Min, lifeSpan = b.Lifetime.Span;
+  const float speedMin = b.Speed.Min, speedSpan = b.Speed.Span;
+  const float sizeMin = b.Size.Min, sizeSpan = b.Size.Span;
   for (int i = 0; i < m; ++i) {
     glm::vec3 pos, dir;
     b.Shape.Sample<TYPE>(v, pos, dir);
-    const float life = b.Lifetime.From(v);
-    const float s = b.Speed.From(v);
-    const float startSize = b.Size.From(v);
+    float life, s, startSize;
+    if constexpr (ALL_DRAW) {
+      life = lifeMin + lifeSpan * v[0];
+      s = speedMin + speedSpan * v[1];
+      startSize = sizeMin + sizeSpan * v[2];
+      v += 3;
+    } else {
+      life = b.Lifetime.From(v);
+      s = b.Speed.From(v);
+      startSize = b.Size.From(v);
+    }
     Particle& p = out[i];
     if constexpr (WORLD) {
       p.Position = glm::vec3(b.ToWorld * glm::vec4(pos, 1.0f));
@@ -183,19 +199,27 @@ void WriteParticles(const BatchSetup& b, const float* v, int m, Particle* out) {
   }
 }
 
-template <bool WORLD>
+template <bool WORLD, bool ALL_DRAW>
 void WriteParticles(const BatchSetup& b, const float* v, int m, Particle* out) {
   switch (b.Shape.Type()) {
     case ParticleShapeType::Point:
-      return WriteParticles<ParticleShapeType::Point, WORLD>(b, v, m, out);
+      return WriteParticles<ParticleShapeType::Point, WORLD, ALL_DRAW>(b, v, m, out);
     case ParticleShapeType::Sphere:
-      return WriteParticles<ParticleShapeType::Sphere, WORLD>(b, v, m, out);
+      return WriteParticles<ParticleShapeType::Sphere, WORLD, ALL_DRAW>(b, v, m, out);
     case ParticleShapeType::Cone:
-      return WriteParticles<ParticleShapeType::Cone, WORLD>(b, v, m, out);
+      return WriteParticles<ParticleShapeType::Cone, WORLD, ALL_DRAW>(b, v, m, out);
     case ParticleShapeType::Box:
-      return WriteParticles<ParticleShapeType::Box, WORLD>(b, v, m, out);
+      return WriteParticles<ParticleShapeType::Box, WORLD, ALL_DRAW>(b, v, m, out);
   }
-  WriteParticles<NO_SHAPE, WORLD>(b, v, m, out);
+  WriteParticles<NO_SHAPE, WORLD, ALL_DRAW>(b, v, m, out);
+}
+
+void WriteParticles(const BatchSetup& b, bool world, const float* v, int m, Particle* out) {
+  const bool allDraw = b.Lifetime.Draws && b.Speed.Draws && b.Size.Draws;
+  if (world)
+    allDraw ? WriteParticles<true, true>(b, v, m, out) : WriteParticles<true, false>(b, v, m, out);
+  else
+    allDraw ? WriteParticles<false, true>(b, v, m, out) : WriteParticles<false, false>(b, v, m, out);
 }
 
 }  // namespace
@@ -303,10 +327,7 @@ void ParticleSystem::EmitBatch(int count, Random& rng) {
     const int m = std::min(RUN, n - done);
     rng.Values(draws, perParticle * static_cast<std::size_t>(m));
     Particle* out = mParticles.data() + at;
-    if (world)
-      WriteParticles<true>(setup, draws, m, out);
-    else
-      WriteParticles<false>(setup, draws, m, out);
+    WriteParticles(setup, world, draws, m, out);
     at += static_cast<std::size_t>(m);
     done += m;
   }
