@@ -84,8 +84,11 @@ void MoneyObject::OnDeSpawn() {
 }
 
 void MoneyObject::ShowOnly(int tier) {
+  // Asked here first: a stamp leaves all but one or two looks as they were,
+  // and SetActive would only find that out after a call.
   for (std::size_t i = 0; i < MoneyObjects.size(); ++i)
-    if (MoneyObjects[i]) MoneyObjects[i]->SetActive(static_cast<int>(i) == tier);
+    if (engine::Node* look = MoneyObjects[i]; look && look->ActiveSelf() != (static_cast<int>(i) == tier))
+      look->SetActive(static_cast<int>(i) == tier);
 }
 
 void MoneyObject::Increase(int amount, bool fromInteractable) {
@@ -96,7 +99,7 @@ void MoneyObject::Increase(int amount, bool fromInteractable) {
   if (Value == 0) Value = 1;
   MarkLabel();
 
-  if (GrayMeshObject) GrayMeshObject->SetActive(false);
+  if (GrayMeshObject && GrayMeshObject->ActiveSelf()) GrayMeshObject->SetActive(false);
   IsGray = false;
   mOrder = GetBanknoteTier(Value);
   // Every look hidden but the tier's; a look that stays is left as it is.
