@@ -4,12 +4,14 @@
 //   BM_GameLevelHeadless                   one level played through; speedup = game time / wall time
 //   BM_GameSteadyStateFrame                frames of a running level: time, heap allocations per frame
 //   BM_GameWorstCaseFrame                  the largest machine stamping over 2 000 banknotes in a level
+//   BM_GameWorstCaseFrameMedianOfFive      the same five times over: the worst of each frame's median
 //   BM_GameFsyncsPerLevel                  disk syncs of the save store per level played, on a real file
 //   BM_GamePlayedLevelFrames               every frame of ten levels played by the autopilot: the worst ones
 // Counters also give the resident memory at the end (rss_mb, peak_rss_mb).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -328,6 +330,26 @@ BENCHMARK(BM_GameSteadyStateFrame)->Unit(benchmark::kMicrosecond)->Iterations(90
 }
 [[gnu::noinline]] void PlainFrame(Game& game) { game.Session->Frame(FRAME); }
 
+// The worst case's scene (see below): the largest machine in a running level
+// with 2 000 banknotes ahead of it, 30 frames in. Null if the level did not start.
+Machine* SetUpWorstCase(Game& game) {
+  if (!game.Start() || !game.RunUntilPlaying()) return nullptr;
+  GameManager& gm = *game.Gm();
+  Player& player = *gm.PlayerManager->CurrentPlayer;
+  Machine& machine = *player.Machine;
+  for (int i = 0; i < 12; ++i) machine.EvolveLength();
+  machine.EvolveWidth(12 * 6);
+  const glm::vec3 at = player.GetNode()->Position();
+  const float across[8] = {-4.025f, -2.875f, -1.725f, -0.575f, 0.575f, 1.725f, 2.875f, 4.025f};
+  for (int i = 0; i < 2000; ++i) {
+    auto* m = gm.PoolManager->SpawnItem<MoneyObject>(
+        ObjectTypes::Money, {across[i % 8], MachineTemplates::SLOT_HEIGHT, at.z + 4.0f + 0.05f * static_cast<float>(i / 8)});
+    if (m) m->Increase(1 + i % 7, true);
+  }
+  for (int i = 0; i < 30; ++i) game.Frame();
+  return &machine;
+}
+
 // The worst case: the largest machine (12 rows, every column) in a running
 // level, 2 000 banknotes lying on the track ahead of it and the level's gates and
 // milestone beyond them, a stamp every 12 frames (the shortest interval). Each
@@ -351,23 +373,12 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
   const char* logEnv = std::getenv("BENCH_FRAME_LOG");
   const bool log = logEnv && *logEnv && std::strcmp(logEnv, "0") != 0;
   Game game;
-  if (!game.Start() || !game.RunUntilPlaying()) {
+  Machine* built = SetUpWorstCase(game);
+  if (!built) {
     state.SkipWithError("the level did not start");
     return;
   }
-  GameManager& gm = *game.Gm();
-  Player& player = *gm.PlayerManager->CurrentPlayer;
-  Machine& machine = *player.Machine;
-  for (int i = 0; i < 12; ++i) machine.EvolveLength();
-  machine.EvolveWidth(12 * 6);
-  const glm::vec3 at = player.GetNode()->Position();
-  const float across[8] = {-4.025f, -2.875f, -1.725f, -0.575f, 0.575f, 1.725f, 2.875f, 4.025f};
-  for (int i = 0; i < 2000; ++i) {
-    auto* m = gm.PoolManager->SpawnItem<MoneyObject>(
-        ObjectTypes::Money, {across[i % 8], MachineTemplates::SLOT_HEIGHT, at.z + 4.0f + 0.05f * static_cast<float>(i / 8)});
-    if (m) m->Increase(1 + i % 7, true);
-  }
-  for (int i = 0; i < 30; ++i) game.Frame();
+  Machine& machine = *built;
   double worst = 0.0, stampTotal = 0.0, worstCpu = 0.0, stampCpuTotal = 0.0;
   std::vector<double> stampFrames;
   stampFrames.reserve(64);
@@ -425,6 +436,55 @@ void BM_GameWorstCaseFrame(benchmark::State& state) {
   MemoryCounters(state);
 }
 BENCHMARK(BM_GameWorstCaseFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
+
+// The same 240 frames played five times over, each time in a fresh game: each
+// frame's thread CPU time is the median of its five, and the worst frame is the
+// largest of those medians. A single run's worst frame is the largest of 240
+// samples, so on a shared machine it is whichever frame a neighbour slowed
+// most; the frame that is heavy by its own work stays heavy in every run.
+void BM_GameWorstCaseFrameMedianOfFive(benchmark::State& state) {
+  constexpr int RUNS = 5, FRAMES = 240;
+  for (auto _ : state) {
+    std::vector<std::array<double, RUNS>> cpu(FRAMES);
+    for (int run = 0; run < RUNS; ++run) {
+      Game game;
+      Machine* machine = SetUpWorstCase(game);
+      if (!machine) {
+        state.SkipWithError("the level did not start");
+        return;
+      }
+      for (int frame = 0; frame < FRAMES; ++frame) {
+        const double c0 = ThreadCpuMicroseconds();
+        if (frame % 12 == 0)
+          StampFrame(game, *machine);
+        else
+          PlainFrame(game);
+        cpu[static_cast<std::size_t>(frame)][static_cast<std::size_t>(run)] = ThreadCpuMicroseconds() - c0;
+        game.AfterFrame();
+      }
+    }
+    double worst = 0.0, worstStamp = 0.0;
+    int worstFrame = 0;
+    std::vector<double> medians;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+      std::array<double, RUNS> runs = cpu[static_cast<std::size_t>(frame)];
+      std::nth_element(runs.begin(), runs.begin() + RUNS / 2, runs.end());
+      const double median = runs[RUNS / 2];
+      medians.push_back(median);
+      if (median > worst) {
+        worst = median;
+        worstFrame = frame;
+      }
+      if (frame % 12 == 0) worstStamp = std::max(worstStamp, median);
+    }
+    std::sort(medians.begin(), medians.end());
+    state.counters["worst_frame_median_cpu_us"] = worst;
+    state.counters["worst_frame_index"] = worstFrame;
+    state.counters["worst_stamp_frame_median_cpu_us"] = worstStamp;
+    state.counters["second_worst_frame_median_cpu_us"] = medians[medians.size() - 2];
+  }
+}
+BENCHMARK(BM_GameWorstCaseFrameMedianOfFive)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The save store on a real file, as the game keeps it, over a few levels the
 // autopilot plays: disk syncs per level (those of opening and closing the store
