@@ -368,7 +368,7 @@ Machine* SetUpWorstCase(Game& game) {
 // volumes and shape tests); under callgrind it also dumps each frame's counts
 // into a file of its own (callgrind.out.<pid>.<n>, named "stamp" or "plain"):
 //   BENCH_FRAME_LOG=1 valgrind --tool=callgrind --toggle-collect='*StampFrame*'
-//     --toggle-collect='*PlainFrame*' bench_game --benchmark_filter='WorstCaseFrame$'
+//     --toggle-collect='*PlainFrame*' bench_game --benchmark_filter='WorstCaseFrame/'
 void BM_GameWorstCaseFrame(benchmark::State& state) {
   const char* logEnv = std::getenv("BENCH_FRAME_LOG");
   const bool log = logEnv && *logEnv && std::strcmp(logEnv, "0") != 0;

@@ -19,14 +19,14 @@ for build in "$@"; do
   if command -v valgrind >/dev/null && nm -C "$build/bench/bench_game" | grep 'StampFrame(' >/dev/null; then
     out=$(mktemp)
     valgrind --tool=callgrind --toggle-collect='*StampFrame*' --callgrind-out-file="$out" \
-      "$build/bench/bench_game" --benchmark_filter='BM_GameWorstCaseFrame$' 2>&1 >/dev/null |
+      "$build/bench/bench_game" --benchmark_filter='BM_GameWorstCaseFrame/' 2>&1 >/dev/null |
       awk '/Collected :/ { printf "stamp frames in a level: %d instructions for the 20 (%.2f M per frame, callgrind)\n", $4, $4 / 20e6 }'
     rm -f "$out"
     # Every measured frame of the worst case on its own (BENCH_FRAME_LOG dumps one
     # file per frame): the heaviest one is the worst frame in instructions.
     frames=$(mktemp -d)
     (cd "$frames" && BENCH_FRAME_LOG=1 valgrind --tool=callgrind --toggle-collect='*StampFrame*' \
-      --toggle-collect='*PlainFrame*' "$build/bench/bench_game" --benchmark_filter='BM_GameWorstCaseFrame$' >/dev/null 2>&1)
+      --toggle-collect='*PlainFrame*' "$build/bench/bench_game" --benchmark_filter='BM_GameWorstCaseFrame/' >/dev/null 2>&1)
     for f in "$frames"/callgrind.out.*.*; do
       echo "$(( ${f##*.} - 1 )) $(awk '/^summary:/ { print $2; exit }' "$f")"
     done | sort -k2 -n -r | head -3 |
