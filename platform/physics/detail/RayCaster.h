@@ -16,36 +16,6 @@
 
 namespace engine::detail {
 
-// btRayAabb's yes or no for a ray that keeps x and z (a look-down), by the same
-// operations: such a ray is off the box along x or z at both ends or at
-// neither, so those axes only ever reject, and y alone sets the entry and exit.
-inline bool VerticalRayHitsAabb(const btVector3& from, const btVector3& to, const btVector3& min,
-                                const btVector3& max, btScalar param) {
-  const btVector3 half = (max - min) * btScalar(0.5);
-  const btVector3 center = (max + min) * btScalar(0.5);
-  const btScalar sx = from.x() - center.x(), sz = from.z() - center.z();
-  if (sx < -half.x() || sx > half.x() || sz < -half.z() || sz > half.z()) return false;
-  const btScalar sy = from.y() - center.y(), ty = to.y() - center.y();
-  const bool sourceBelow = sy < -half.y(), sourceAbove = sy > half.y();
-  const bool targetBelow = ty < -half.y(), targetAbove = ty > half.y();
-  if ((sourceBelow && targetBelow) || (sourceAbove && targetAbove)) return false;
-  const btScalar r = ty - sy;
-  btScalar enter = btScalar(0.0), exit = param;
-  for (int pass = 0; pass < 2; ++pass) {  // the lower face (sign 1), then the upper (sign -1)
-    const btScalar sign = pass == 0 ? btScalar(1) : btScalar(-1.);
-    const bool sourceOut = pass == 0 ? sourceBelow : sourceAbove;
-    const bool targetOut = pass == 0 ? targetBelow : targetAbove;
-    if (sourceOut) {
-      const btScalar lambda = (-sy - half.y() * sign) / r;
-      if (enter <= lambda) enter = lambda;
-    } else if (targetOut) {
-      const btScalar lambda = (-sy - half.y() * sign) / r;
-      btSetMin(exit, lambda);
-    }
-  }
-  return enter <= exit;
-}
-
 // btRayAabb(from, to, -half, half, param, normal) for a ray that keeps x and z,
 // by the same operations: the box's centre is 0 and its half extent half, to
 // the bit, and x and z only ever reject, so y alone sets the entry (and the
@@ -79,6 +49,17 @@ inline bool VerticalRayHitsBox(const btVector3& from, const btVector3& to, const
   normal.setValue(0, 0, 0);
   normal[1] = hitSign;
   return true;
+}
+
+// btRayAabb's yes or no for a ray that keeps x and z (a look-down): the same
+// test in the box's own frame (centre 0), which subtracts the centre exactly
+// as btRayAabb does.
+inline bool VerticalRayHitsAabb(const btVector3& from, const btVector3& to, const btVector3& min,
+                                const btVector3& max, btScalar param) {
+  const btVector3 half = (max - min) * btScalar(0.5);
+  const btVector3 center = (max + min) * btScalar(0.5);
+  btVector3 normal;
+  return VerticalRayHitsBox(from - center, to - center, half, param, normal);
 }
 
 class RayCaster : public btBroadphaseRayCallback {
