@@ -45,7 +45,8 @@ struct RangeDraw {
   float Span;
   bool Draws;
   explicit RangeDraw(const ParticleRange& r) : Min(r.Min), Span(r.Max - r.Min), Draws(r.Max > r.Min) {}
-  float From(const float*& v) const { return Draws ? Min + Span * *v++ : Min; }
+  float Drawn(float v) const { return Min + Span * v; }  // a range that draws, from its unit value
+  float From(const float*& v) const { return Draws ? Drawn(*v++) : Min; }
 };
 
 // The C library's cbrtf (glibc's), written out so the sphere's radius costs a
@@ -163,21 +164,20 @@ struct BatchSetup {
 
 // Writes m particles from their random values, in order, into out. With
 // ALL_DRAW every start value is a range that draws (the game's effects all are),
-// so the loop reads each value without asking whether it draws; the arithmetic
-// is the same as From's.
+// so the loop reads each value without asking whether it draws (Drawn, as From
+// does when it draws).
 template <ParticleShapeType TYPE, bool WORLD, bool ALL_DRAW>
 void WriteParticles(const BatchSetup& b, const float* v, int m, Particle* out) {
-  const float lifeMin = b.Lifetime.Min, lifeSpan = b.Lifetime.Span;
-  const float speedMin = b.Speed.Min, speedSpan = b.Speed.Span;
-  const float sizeMin = b.Size.Min, sizeSpan = b.Size.Span;
+  // Copies held apart from the particles being written, so each value is read once.
+  const RangeDraw lifetime = b.Lifetime, speed = b.Speed, size = b.Size;
   for (int i = 0; i < m; ++i) {
     glm::vec3 pos, dir;
     b.Shape.Sample<TYPE>(v, pos, dir);
     float life, s, startSize;
     if constexpr (ALL_DRAW) {
-      life = lifeMin + lifeSpan * v[0];
-      s = speedMin + speedSpan * v[1];
-      startSize = sizeMin + sizeSpan * v[2];
+      life = lifetime.Drawn(v[0]);
+      s = speed.Drawn(v[1]);
+      startSize = size.Drawn(v[2]);
       v += 3;
     } else {
       life = b.Lifetime.From(v);
